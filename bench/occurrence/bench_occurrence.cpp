@@ -56,7 +56,6 @@ Record taskFor(const Rule &rule, qint64 date)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    PrintingPresenter messages;
     const qint64 reference = dates::dayNumber(QDate(2026, 12, 10));
     const qint64 referenceTime = dates::timeValue(QTime(12, 0));
     const struct {
@@ -70,11 +69,11 @@ int main(int argc, char **argv)
             const Record start = taskFor(rule, reference - b.days);
             const double fast = medianMicros(201, [&](int) {
                 Record t = start;
-                scheduler::NextOccurrence(t, reference, referenceTime, messages);
+                scheduler::NextOccurrence(t, reference, referenceTime);
             });
             const double stepwise = medianMicros(b.days > 1000 ? 3 : 51, [&](int) {
                 Record t = start;
-                scheduler::NextOccurrenceStepwise(t, reference, referenceTime, messages);
+                scheduler::NextOccurrenceStepwise(t, reference, referenceTime);
             });
             std::printf("%-24s %-9s %11.2f us %11.2f us %9.0fx\n", rule.name, b.name, fast,
                         stepwise, stepwise / fast);

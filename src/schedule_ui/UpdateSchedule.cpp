@@ -16,6 +16,7 @@
 #include "store/ProfileFile.h"
 #include "store/RecordContext.h"
 #include "store/Store.h"
+#include "store/UnitOfWork.h"
 #include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/FieldEditor.h"
@@ -414,6 +415,34 @@ void ScheduleForm::savePosition()
     toolkit::WindowPositions(m_ctx.store().folder()).save(this, QLatin1String(Section));
 }
 
+void ScheduleForm::applyExceptionRule()
+{
+    scheduler::ExceptionFacts facts = scheduler::readExceptionFacts(m_ctx, task());
+    const QDateTime now = m_services.clock.now();
+    facts.today = store::dates::dayNumber(now.date());
+    facts.afterDate = facts.today;
+    facts.afterTime = store::dates::timeValue(now.time());
+    facts.replacePrevious = true;
+    const scheduler::ExceptionOutcome outcome = scheduler::ApplyExceptions(task(), facts);
+    if (outcome.unknownUnit)
+        scheduler::reportInvalidUnits(m_ctx.messages());
+    // The rule's writes (a shifted copy, the earlier one deleted) go in the transaction of the
+    // form's own write, and only then does the task take the rule's changes.
+    m_controller.setCompanionWrites([outcome](store::Connection &c, store::Record &rec) {
+        store::UnitOfWork unit;
+        const int copy = scheduler::addExceptionWrites(unit, outcome);
+        if (const store::StoreError e = unit.writeInside(c); !e.ok())
+            return e;
+        const qint64 position = rec.position();
+        const qint64 revision = rec.revision();
+        rec = outcome.task;
+        rec.setStored(position, revision);
+        if (copy >= 0)
+            rec.setNumber(SCH::ExceptionLink, unit.copy(copy).number(SCH::ID));
+        return store::StoreError();
+    });
+}
+
 void ScheduleForm::accept()
 {
     takeAll();
@@ -423,10 +452,7 @@ void ScheduleForm::accept()
             if (!fieldAccepted(editor))
                 return;
         }
-        // The rule may write the task (and its shifted copy) itself; the record then carries
-        // that write's revision, so the form's own write below is not taken for another's.
-        scheduler::ApplyExceptions(m_ctx, true, m_services.clock);
-        m_pages->load(task());
+        applyExceptionRule();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool done = m_controller.accept();

@@ -63,6 +63,8 @@ private:
     void browseSound();
     void play();
     void editExceptions();
+    // Decides what the task's exception rule changes; the form's write carries it out.
+    void applyExceptionRule();
     void savePosition();
 
     store::RecordContext &m_ctx;

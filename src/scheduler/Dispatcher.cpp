@@ -4,20 +4,27 @@
 #include "scheduler/Exceptions.h"
 #include "scheduler/Launcher.h"
 #include "scheduler/Occurrence.h"
-#include "store/AutoNumber.h"
+#include "scheduler/PerformedOccurrence.h"
 #include "store/Clock.h"
+#include "store/Connection.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
+#include "store/Log.h"
 #include "store/Housekeeping.h"
 #include "store/KeyRead.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
-#include "store/Rules.h"
+#include "store/ScriptLines.h"
 #include "store/Settings.h"
 #include "store/Text.h"
+#include "store/UnitOfWork.h"
+
+#include <QLoggingCategory>
 #include "store/tables/Schedule.h"
 
 namespace scheduler {
+
+Q_LOGGING_CATEGORY(lcScheduler, "tl97.scheduler")
 
 namespace SCH = store::SCH;
 using store::Record;
@@ -25,8 +32,6 @@ using store::TableId;
 
 namespace {
 
-constexpr qint64 TenMinutes = 60000;
-constexpr int DescriptionChars = 40;
 
 bool showsMessage(const Record &task)
 {
@@ -51,6 +56,18 @@ Now nowOf(const store::Clock &clock)
     return {store::dates::dayNumber(now.date()), store::dates::timeValue(now.time())};
 }
 
+bool missedQuestion(const Record &task, qint64 today)
+{
+    return today > task.number(SCH::Date) && task.number(SCH::Warn) &&
+           task.text(SCH::TaskType) != QLatin1String("Display Message");
+}
+
+// The missed-task question or the confirmation will be asked.
+bool asksFirst(const Record &task, qint64 today)
+{
+    return missedQuestion(task, today) || task.number(SCH::UserSkip);
+}
+
 } // namespace
 
 Dispatcher::Dispatcher(Services services) : m_s(std::move(services)) {}
@@ -65,10 +82,8 @@ std::optional<Record> Dispatcher::dueCheck(bool *dispatched)
         return std::nullopt;
     const Record next = task;
     const Now now = nowOf(m_s.messages.clock);
-    if (CompareDateTime(now.date, now.time, task.number(SCH::Date), task.number(SCH::Time)) >= 0) {
-        DispatchTask();
-        *dispatched = true;
-    }
+    if (CompareDateTime(now.date, now.time, task.number(SCH::Date), task.number(SCH::Time)) >= 0)
+        *dispatched = DispatchTask();
     return next;
 }
 
@@ -77,8 +92,7 @@ void Dispatcher::askToRun(const Record &task, bool *skipped, bool log)
     const Now now = nowOf(m_s.messages.clock);
     const QString description = store::withoutTrailingBlanks(task.text(SCH::Description));
     store::MessagePresenter &messages = m_s.ctx.messages();
-    if (now.date > task.number(SCH::Date) && task.number(SCH::Warn) &&
-        task.text(SCH::TaskType) != QLatin1String("Display Message")) {
+    if (missedQuestion(task, now.date)) {
         if (messages.ask(QStringLiteral("Missed Task"),
                          description + QStringLiteral(" was not run.  Run it now?")) !=
             store::Button::Yes) {
@@ -107,7 +121,8 @@ void Dispatcher::playAlarm(const Record &task)
                                                                     : file);
 }
 
-void Dispatcher::perform(const Record &task, bool startProgram)
+void Dispatcher::perform(const Record &task, bool startProgram,
+                         const std::optional<std::vector<Record>> &script)
 {
     if (showsMessage(task)) {
         if (openMessageCount() < MostMessageWindows) {
@@ -124,102 +139,114 @@ void Dispatcher::perform(const Record &task, bool startProgram)
         start.taskId = task.number(SCH::ID);
         start.command = task.text(SCH::Command);
         start.folder = task.text(SCH::Path);
+        start.script = script;
         m_s.messages.launcher.RunProgram(start);
     }
 }
 
-void Dispatcher::DispatchTask()
+std::optional<Record> Dispatcher::linkingTask(const Record &task)
 {
-    Record &task = m_s.ctx.record(TableId::Schedule);
+    // Only a one-time task that kept a day rule can be a shifted copy; looking for its source
+    // reads the whole table, so no other task pays for it.
+    if (task.text(SCH::ScheduleType) != QLatin1String("Once") ||
+        !(task.number(SCH::ExceptWeekends) || task.number(SCH::ExceptWeekdays) ||
+          task.number(SCH::ExceptHolidays)))
+        return std::nullopt;
+    std::vector<Record> sources;
+    store::KeyRead(SCH::table(), SCH::KEYID)
+        .where(SCH::ExceptionLink, task.number(SCH::ID))
+        .read(*m_s.ctx.connection(TableId::Schedule), &sources);
+    for (const Record &source : sources) {
+        if (isShiftedCopyOf(task, source))
+            return source;
+    }
+    return std::nullopt;
+}
+
+bool Dispatcher::DispatchTask()
+{
+    const Record due = m_s.ctx.record(TableId::Schedule);
+    Record task = due;
+    const bool skipNext = task.number(SCH::SkipNextTime) != 0;
     bool skipped = false;
-    if (!task.number(SCH::SkipNextTime)) {
+    bool alarmPlayed = false;
+    if (!skipNext) {
         const store::Settings &s = store::settings();
         if (((showsMessage(task) && !s.useModalMessage) || s.maximizeOnRun) && m_s.frameMinimised &&
             m_s.frameMinimised() && m_s.restoreFrame)
             m_s.restoreFrame();
-        playAlarm(task);
-        const Now now = nowOf(m_s.messages.clock);
-        if (task.number(SCH::SkipIfMissed) &&
-            CompareDateTime(now.date, now.time, task.number(SCH::Date),
-                            task.number(SCH::Time) + TenMinutes) > 0)
+        if (task.number(SCH::SkipIfMissed) && tenMinutesLate(task, m_s.messages.clock.now())) {
             skipped = true;
-        else
+        } else if (asksFirst(task, nowOf(m_s.messages.clock).date)) {
+            // The alarm calls the user to the question.
+            playAlarm(task);
+            alarmPlayed = true;
             askToRun(task, &skipped, true);
+        }
+        const Now now = nowOf(m_s.messages.clock);
         task.setNumber(SCH::LastRunDate, now.date);
         task.setNumber(SCH::LastRunTime, now.time);
+    }
+
+    HandledOccurrence handled;
+    handled.now = m_s.messages.clock.now();
+    handled.skipped = skipped;
+    handled.exceptions = readExceptionFacts(m_s.ctx, task);
+    handled.linkingTask = linkingTask(task);
+    const OccurrenceOutcome outcome = moveOn(task, handled);
+    // Read before the write: a one-time task's lines go with it.
+    std::optional<std::vector<Record>> script;
+    if (!skipNext && !skipped && runsProgram(task)) {
+        script.emplace();
+        store::readScriptLines(*m_s.ctx.connection(TableId::Scripting), task.number(SCH::ID),
+                               &*script);
+    }
+    if (outcome.unknownUnit)
+        reportInvalidUnits(m_s.ctx.messages());
+    store::UnitOfWork unit = writesOf(outcome);
+    if (const store::StoreError e = unit.run(m_s.ctx); !e.ok()) {
+        const QString description = store::withoutTrailingBlanks(task.text(SCH::Description));
+        qCWarning(lcScheduler) << "task" << task.number(SCH::ID) << description
+                               << "not performed, its record could not be written:" << e.text();
+        store::AddLog(QStringLiteral("Task Not Written"), description + u' ' + e.text());
+        return false;
+    }
+    if (!skipNext) {
+        if (!alarmPlayed)
+            playAlarm(task);
         if (!skipped)
-            perform(task, true);
+            perform(task, true, script);
     }
-    moveOn(skipped);
-}
-
-void Dispatcher::moveOn(bool skipped)
-{
-    Record &task = m_s.ctx.record(TableId::Schedule);
-    const qint64 date = task.number(SCH::Date);
-    const qint64 time = task.number(SCH::Time);
-    const qint64 warnDate = task.number(SCH::AdvanceWarnDate);
-    const qint64 warnTime = task.number(SCH::AdvanceWarnTime);
-    const qint64 warned = task.number(SCH::AdvanceWarned);
-    // The warning keeps its distance from the task as the task moves on.
-    const bool relative = warnDate != 0 || warnTime != 0;
-    const qint64 warnDays = warnDate != 0 ? warnDate - date : 0;
-    const qint64 warnHundredths = warnTime != 0 ? warnTime - time : 0;
-
-    const Now now = nowOf(m_s.messages.clock);
-    if (now.date > date && task.number(SCH::SkipIfMissed))
-        NextOccurrence(task, now.date, 0, m_s.ctx.messages());
-    else
-        NextOccurrence(task, now.date, now.time, m_s.ctx.messages());
-
-    Record history = task;
-    if (task.number(SCH::COMPLETED)) {
-        store::DeleteWithRules(m_s.ctx, TableId::Schedule);
-    } else {
-        task.setNumber(SCH::SkipNextTime, 0);
-        if (relative) {
-            task.setNumber(SCH::AdvanceWarnDate, warnDays + task.number(SCH::Date));
-            task.setNumber(SCH::AdvanceWarnTime, warnHundredths + task.number(SCH::Time));
-        }
-        task.setNumber(SCH::AdvanceWarned, 0);
-        if (!ApplyExceptions(m_s.ctx, false, m_s.messages.clock))
-            store::SaveWithRules(m_s.ctx, TableId::Schedule, false);
-        history = task;
-    }
-
-    if (history.number(SCH::NoHistory))
-        return;
-    // A history copy never becomes due and never warns of its own.
-    history.setNumber(SCH::COMPLETED, 1);
-    history.setNumber(SCH::Disabled, 1);
-    history.setNumber(SCH::Date, date);
-    history.setNumber(SCH::Time, time);
-    history.setNumber(SCH::AdvanceWarnDate, warnDate);
-    history.setNumber(SCH::AdvanceWarnTime, warnTime);
-    history.setNumber(SCH::AdvanceWarned, warned);
-    if (skipped)
-        history.setText(
-            SCH::Description,
-            (QStringLiteral("(Skipped) ") + history.text(SCH::Description)).left(DescriptionChars));
-    const Record kept = task;
-    store::AddTaskCopy(m_s.ctx, history);
-    m_s.ctx.record(TableId::Schedule) = kept;
+    m_s.ctx.record(TableId::Schedule) = outcome.deleted ? due : outcome.next->task;
+    return true;
 }
 
 void Dispatcher::advanceWarningCheck()
 {
     Record &task = m_s.ctx.record(TableId::Schedule);
-    if (!store::KeyRead(SCH::table(), SCH::KEYADVANCED)
-             .first(*m_s.ctx.connection(TableId::Schedule), &task)
-             .ok())
-        return;
-    if (task.number(SCH::AdvanceWarned) || task.text(SCH::ScheduleType).isEmpty())
+    store::Connection &c = *m_s.ctx.connection(TableId::Schedule);
+    store::StoreError e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).first(c, &task);
+    // A task without a schedule type never warns, and never holds up the warnings behind it.
+    while (e.ok() && !task.number(SCH::AdvanceWarned) && task.text(SCH::ScheduleType).isEmpty())
+        e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).after(task).first(c, &task);
+    if (!e.ok() || task.number(SCH::AdvanceWarned))
         return;
     const Now now = nowOf(m_s.messages.clock);
     const qint64 warnDate = task.number(SCH::AdvanceWarnDate);
     if (!(now.date > warnDate ||
           (now.date == warnDate && now.time > task.number(SCH::AdvanceWarnTime))))
         return;
+    // Marked given before it is shown: a warning another process gives at the same time, or
+    // one whose record cannot be written, is never shown twice.
+    Record warned = task;
+    warned.setNumber(SCH::AdvanceWarned, 1);
+    store::UnitOfWork unit;
+    unit.put(warned);
+    if (const store::StoreError written = unit.run(m_s.ctx); !written.ok()) {
+        qCWarning(lcScheduler) << "advance warning of task" << task.number(SCH::ID)
+                               << "not given, its record could not be written:" << written.text();
+        return;
+    }
     if (!task.number(SCH::SkipNextTime)) {
         store::AddLog(QStringLiteral("Advanced Warning"), task.text(SCH::Description));
         const QString when =
@@ -238,8 +265,6 @@ void Dispatcher::advanceWarningCheck()
             body = task.text(SCH::Message).trimmed();
         m_s.ctx.messages().plain(QStringLiteral("Advanced Warning"), when + body);
     }
-    task.setNumber(SCH::AdvanceWarned, 1);
-    store::SaveWithRules(m_s.ctx, TableId::Schedule, false);
 }
 
 bool Dispatcher::historyCheck()

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace store {
 class Record;
@@ -30,8 +31,11 @@ public:
     // The earliest enabled task, performed when its moment has come (at most one a tick);
     // nullopt when there is no enabled task. `dispatched` tells whether one was performed.
     std::optional<store::Record> dueCheck(bool *dispatched);
-    // Performs the context's current task and moves it on.
-    void DispatchTask();
+    // Performs the context's current task and moves it on. Everything the occurrence changes is
+    // written first, in one transaction; only when that succeeds is the task performed, so
+    // another process or a write lock can never make it run twice. False: the write failed
+    // (logged), nothing was performed, and the next tick decides again from the stored task.
+    bool DispatchTask();
     // Gives at most one due advance warning.
     void advanceWarningCheck();
     // Once a day, removes history older than HistoryExpires days; true when it ran.
@@ -43,8 +47,11 @@ private:
     // The missed-task question, or else the confirmation; a No marks the run skipped.
     void askToRun(const store::Record &task, bool *skipped, bool log);
     void playAlarm(const store::Record &task);
-    void perform(const store::Record &task, bool startProgram);
-    void moveOn(bool skipped);
+    // `script`: the task's lines read before it was written, when they are to be run.
+    void perform(const store::Record &task, bool startProgram,
+                 const std::optional<std::vector<store::Record>> &script = std::nullopt);
+    // The task whose exception link names this one, when this one is its pending shifted copy.
+    std::optional<store::Record> linkingTask(const store::Record &task);
 
     Services m_s;
     qint64 m_historyCheckDate = 0;

@@ -2,18 +2,16 @@
 
 #include "scheduler/CalendarMath.h"
 #include "scheduler/Occurrence.h"
-#include "store/AutoNumber.h"
-#include "store/Clock.h"
 #include "store/Connection.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
 #include "store/Log.h"
-#include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
-#include "store/RecordIo.h"
-#include "store/Rules.h"
+#include "store/UnitOfWork.h"
 #include "store/tables/Holidays.h"
 #include "store/tables/Schedule.h"
+
+#include <set>
 
 namespace scheduler {
 
@@ -26,57 +24,9 @@ namespace {
 
 constexpr int MostWindowPasses = 100;
 constexpr qint64 MostShiftDays = 10000;
-
-store::Connection &holidays(store::RecordContext &ctx)
-{
-    return *ctx.connection(TableId::Holidays);
-}
-
-bool isHoliday(store::RecordContext &ctx, qint64 date)
-{
-    Record found(HOL::table());
-    return store::KeyRead(HOL::table(), HOL::KeyHolidayDate)
-        .where(HOL::HOLIDAYDATE, date)
-        .first(holidays(ctx), &found)
-        .ok();
-}
-
-bool anyHoliday(store::RecordContext &ctx)
-{
-    Record found(HOL::table());
-    return store::KeyRead(HOL::table(), HOL::KeyHolidayDate).first(holidays(ctx), &found).ok();
-}
-
-// Every annual holiday dated before today moves on a year, once per check.
-void rollAnnualHolidays(store::RecordContext &ctx, qint64 today)
-{
-    Record before(HOL::table());
-    before.setNumber(HOL::HOLIDAYDATE, today);
-    before.setStored(0, 0);
-    std::vector<Record> passed;
-    store::KeyRead(HOL::table(), HOL::KeyHolidayDate)
-        .after(before)
-        .backward()
-        .where(HOL::ANNUAL, 1)
-        .read(holidays(ctx), &passed);
-    std::reverse(passed.begin(), passed.end());
-    for (Record &holiday : passed) {
-        const calendar::Ymd d = calendar::ymd(holiday.number(HOL::HOLIDAYDATE));
-        holiday.setNumber(HOL::HOLIDAYDATE, calendar::buildDate(d.month, d.day, d.year + 1));
-        const store::StoreError e = store::putRecord(holidays(ctx), &holiday);
-        // A holiday already entered on that date keeps the day a holiday either way.
-        if (e.is(store::ErrorCode::DuplicateKey))
-            qCInfo(lcStore) << "annual holiday" << holiday.text(HOL::HOLIDAY)
-                            << "meets another on its new date";
-        else if (!e.ok()) {
-            store::MessageArgs args;
-            args.error = e;
-            args.file = QStringLiteral("Holidays");
-            ctx.messages().show(15, args);
-            return;
-        }
-    }
-}
+constexpr int ExceptionFields[] = {SCH::ExceptTime,     SCH::ExceptWeekends,
+                                   SCH::ExceptWeekdays, SCH::ExceptHolidays,
+                                   SCH::ExceptTimeBegin, SCH::ExceptTimeEnd};
 
 bool isWeekend(qint64 date)
 {
@@ -84,8 +34,51 @@ bool isWeekend(qint64 date)
     return day == 0 || day == 6;
 }
 
+bool hasDayRule(const Record &task)
+{
+    return task.number(SCH::ExceptWeekends) || task.number(SCH::ExceptWeekdays) ||
+           task.number(SCH::ExceptHolidays);
+}
+
+// Every annual holiday dated before today moves on a year, once per check; the dates that are
+// holidays afterwards.
+std::set<qint64> holidayDates(const ExceptionFacts &facts, ExceptionOutcome &out)
+{
+    std::set<qint64> dates;
+    for (const Record &holiday : facts.holidays)
+        dates.insert(holiday.number(HOL::HOLIDAYDATE));
+    for (const Record &holiday : facts.holidays) {
+        const qint64 date = holiday.number(HOL::HOLIDAYDATE);
+        if (date >= facts.today)
+            break;
+        if (!holiday.number(HOL::ANNUAL))
+            continue;
+        const calendar::Ymd d = calendar::ymd(date);
+        const qint64 moved = calendar::buildDate(d.month, d.day, d.year + 1);
+        // A holiday already entered on that date keeps the day a holiday either way.
+        if (dates.count(moved)) {
+            qCInfo(lcStore) << "annual holiday" << holiday.text(HOL::HOLIDAY)
+                            << "meets another on its new date";
+            continue;
+        }
+        Record next = holiday;
+        next.setNumber(HOL::HOLIDAYDATE, moved);
+        out.movedHolidays.push_back(next);
+        dates.erase(date);
+        dates.insert(moved);
+    }
+    return dates;
+}
+
+bool dayExcepted(const Record &task, qint64 date, const std::set<qint64> &holidays)
+{
+    return (task.number(SCH::ExceptWeekends) && isWeekend(date)) ||
+           (task.number(SCH::ExceptWeekdays) && !isWeekend(date)) ||
+           (task.number(SCH::ExceptHolidays) && holidays.count(date));
+}
+
 // The first day from the task's date, going forwards or backwards, that no rule excepts.
-qint64 allowedDay(store::RecordContext &ctx, const Record &task, int direction)
+qint64 allowedDay(const Record &task, int direction, const std::set<qint64> &holidays)
 {
     const qint64 start = task.number(SCH::Date);
     qint64 date = start;
@@ -99,7 +92,7 @@ qint64 allowedDay(store::RecordContext &ctx, const Record &task, int direction)
             date += direction;
             moved = true;
         }
-        if (task.number(SCH::ExceptHolidays) && isHoliday(ctx, date)) {
+        if (task.number(SCH::ExceptHolidays) && holidays.count(date)) {
             date += direction;
             moved = true;
         }
@@ -108,25 +101,21 @@ qint64 allowedDay(store::RecordContext &ctx, const Record &task, int direction)
     }
 }
 
-// Writes the current task: the stored record when it has one, else a new one.
-bool writeTask(store::RecordContext &ctx)
+// Whether the task's own schedule, going on from its current occurrence, runs at the moment.
+bool runsLaterAt(Record probe, qint64 date, qint64 time)
 {
-    Record &task = ctx.record(TableId::Schedule);
-    if (task.position() != 0)
-        return store::SaveWithRules(ctx, TableId::Schedule, false) == store::SaveResult::Done;
-    return store::addRecord(*ctx.connection(TableId::Schedule), &task).ok();
-}
-
-bool readTask(store::RecordContext &ctx, qint64 id)
-{
-    return store::KeyRead(SCH::table(), SCH::KEYID)
-        .where(SCH::ID, id)
-        .first(*ctx.connection(TableId::Schedule), &ctx.record(TableId::Schedule))
-        .ok();
+    for (qint64 step = 0; step < MostShiftDays && !probe.number(SCH::COMPLETED); ++step) {
+        NextOccurrence(probe, probe.number(SCH::Date), probe.number(SCH::Time) + 1);
+        const int order = CompareDateTime(probe.number(SCH::Date), probe.number(SCH::Time), date,
+                                          time);
+        if (order >= 0)
+            return order == 0;
+    }
+    return false;
 }
 
 // The occurrence inside the time window moves out of it; true when it had to.
-bool leaveTimeWindow(Record &task, store::MessagePresenter &messages)
+bool leaveTimeWindow(Record &task, ExceptionOutcome &out)
 {
     if (task.number(SCH::ExceptTimeEnd) == 0)
         task.setNumber(SCH::ExceptTimeEnd, store::dates::EndOfDay);
@@ -138,96 +127,148 @@ bool leaveTimeWindow(Record &task, store::MessagePresenter &messages)
     while (begin <= task.number(SCH::Time) && task.number(SCH::Time) <= end &&
            passes < MostWindowPasses) {
         ++passes;
-        NextOccurrence(task, task.number(SCH::Date), task.number(SCH::Time), messages);
+        out.unknownUnit |=
+            !NextOccurrence(task, task.number(SCH::Date), task.number(SCH::Time));
     }
     if (passes == MostWindowPasses) {
         task.setNumber(SCH::Date, date);
         task.setNumber(SCH::Time, time);
-        NextOccurrence(task, date, time, messages);
-        task.setNumber(SCH::Time, end);
+        out.unknownUnit |= !NextOccurrence(task, date, time);
+        if (repeatsWithinDays(task)) {
+            task.setNumber(SCH::Time, end);
+        } else {
+            // The time of day is kept from one occurrence to the next: just after the window,
+            // never at its last moment, which the window still includes.
+            qint64 after = end + 1;
+            if (after > store::dates::EndOfDay) {
+                after -= store::dates::HundredthsPerDay;
+                task.setNumber(SCH::Date, task.number(SCH::Date) + 1);
+            }
+            task.setNumber(SCH::Time, after);
+        }
     }
     return passes > 0;
 }
 
-bool dayExcepted(store::RecordContext &ctx, Record &task, qint64 today)
+// Whether a copy on this moment would run where nothing of the task runs yet.
+bool copyWanted(const Record &task, const Record &copy, const ExceptionFacts &facts)
 {
-    const qint64 date = task.number(SCH::Date);
-    bool excepted = false;
-    if (task.number(SCH::ExceptWeekends)) {
-        task.setNumber(SCH::ExceptWeekdays, 0);
-        excepted = isWeekend(date);
-    }
-    if (task.number(SCH::ExceptWeekdays))
-        excepted = excepted || !isWeekend(date);
-    if (task.number(SCH::ExceptHolidays) && anyHoliday(ctx)) {
-        rollAnnualHolidays(ctx, today);
-        excepted = excepted || isHoliday(ctx, date);
-    }
-    return excepted;
+    const qint64 date = copy.number(SCH::Date);
+    const qint64 time = copy.number(SCH::Time);
+    if (CompareDateTime(date, time, facts.afterDate, facts.afterTime) <= 0)
+        return false;
+    // A copy the form is about to replace does not count.
+    if (facts.linkedCopy && !facts.replacePrevious &&
+        facts.linkedCopy->number(SCH::Date) == date && facts.linkedCopy->number(SCH::Time) == time)
+        return false;
+    return !runsLaterAt(task, date, time);
 }
 
-// The task is stored with its excepted date skipped; its occurrence goes to a one-time copy
-// on the allowed day, which the task links to.
-void shiftToCopy(store::RecordContext &ctx, int direction, qint64 keptSkip, bool replacePrevious)
+void shiftToCopy(ExceptionOutcome &out, const ExceptionFacts &facts, int direction,
+                 qint64 keptSkip, const std::set<qint64> &holidays)
 {
-    Record &task = ctx.record(TableId::Schedule);
-    task.setNumber(SCH::Date, allowedDay(ctx, task, direction));
-    const qint64 previousLink = task.number(SCH::ExceptionLink);
-    const qint64 source = task.number(SCH::ID);
-    task.setNumber(SCH::ExceptionLink, 0);
-    task.setText(SCH::ScheduleType, QStringLiteral("Once"));
-    task.setNumber(SCH::SkipNextTime, keptSkip);
-    const Record copy = task;
-    if (!store::AddTaskCopy(ctx, copy).ok())
+    // Saved again, the task's skip flag is the rule's own from the first time: the copy takes
+    // over the one of the copy it replaces.
+    if (facts.replacePrevious && facts.linkedCopy)
+        keptSkip = facts.linkedCopy->number(SCH::SkipNextTime);
+    Record copy = out.task;
+    copy.setNumber(SCH::Date, allowedDay(out.task, direction, holidays));
+    copy.setNumber(SCH::ExceptionLink, 0);
+    copy.setText(SCH::ScheduleType, QStringLiteral("Once"));
+    copy.setNumber(SCH::SkipNextTime, keptSkip);
+    copy.setStored(0, 0);
+    if (!copyWanted(out.task, copy, facts))
         return;
-    const qint64 copyNumber = ctx.record(TableId::Schedule).number(SCH::ID);
-    if (!readTask(ctx, source))
-        return;
-    ctx.record(TableId::Schedule).setNumber(SCH::ExceptionLink, copyNumber);
-    writeTask(ctx);
-    if (replacePrevious && previousLink != 0) {
-        const Record kept = ctx.record(TableId::Schedule);
-        if (readTask(ctx, previousLink))
-            store::DeleteWithRules(ctx, TableId::Schedule);
-        ctx.record(TableId::Schedule) = kept;
-    }
+    out.shiftedCopy = copy;
+    if (facts.replacePrevious && facts.linkedCopy)
+        out.replacedCopy = facts.linkedCopy;
 }
 
 } // namespace
 
-bool ApplyExceptions(store::RecordContext &ctx, bool replacePrevious, const store::Clock &clock)
+ExceptionOutcome ApplyExceptions(const Record &task, const ExceptionFacts &facts)
 {
-    Record &task = ctx.record(TableId::Schedule);
-    if (task.text(SCH::ScheduleType) == QLatin1String("Once")) {
-        for (int f : {SCH::ExceptTime, SCH::ExceptWeekends, SCH::ExceptWeekdays,
-                      SCH::ExceptHolidays, SCH::ExceptTimeBegin, SCH::ExceptTimeEnd})
-            task.setNumber(f, 0);
-        task.setText(SCH::EXCEPTOTHER, QString());
-        return false;
+    ExceptionOutcome out(task);
+    Record &t = out.task;
+    if (t.text(SCH::ScheduleType) == QLatin1String("Once")) {
+        for (int f : ExceptionFields)
+            t.setNumber(f, 0);
+        t.setText(SCH::EXCEPTOTHER, QString());
+        out.changed = !t.sameValues(task);
+        return out;
     }
-    const bool dayRule = task.number(SCH::ExceptWeekends) || task.number(SCH::ExceptWeekdays) ||
-                         task.number(SCH::ExceptHolidays);
-    if (!dayRule && !task.number(SCH::ExceptTime))
-        return false;
+    const bool dayRule = hasDayRule(t);
+    if (!dayRule && !t.number(SCH::ExceptTime))
+        return out;
 
-    const bool moved = task.number(SCH::ExceptTime) && leaveTimeWindow(task, ctx.messages());
-    bool excepted = false;
-    if (dayRule && dayExcepted(ctx, task, store::dates::dayNumber(clock.now().date()))) {
-        excepted = true;
-        const qint64 keptSkip = task.number(SCH::SkipNextTime);
-        task.setNumber(SCH::SkipNextTime, 1);
-        const QString shift = task.text(SCH::ShiftType).toUpper();
-        const QChar action = shift.isEmpty() ? QChar() : shift.at(0);
-        if (action == u'N' || action == u'P') {
-            writeTask(ctx);
-            shiftToCopy(ctx, action == u'N' ? 1 : -1, keptSkip, replacePrevious);
-            return true;
+    if (t.number(SCH::ExceptTime))
+        leaveTimeWindow(t, out);
+    if (dayRule) {
+        if (t.number(SCH::ExceptWeekends))
+            t.setNumber(SCH::ExceptWeekdays, 0);
+        std::set<qint64> holidays;
+        if (t.number(SCH::ExceptHolidays) && !facts.holidays.empty())
+            holidays = holidayDates(facts, out);
+        if (dayExcepted(t, t.number(SCH::Date), holidays)) {
+            const qint64 keptSkip = t.number(SCH::SkipNextTime);
+            t.setNumber(SCH::SkipNextTime, 1);
+            const QString shift = t.text(SCH::ShiftType).toUpper();
+            if (shift.startsWith(u'N') || shift.startsWith(u'P'))
+                shiftToCopy(out, facts, shift.startsWith(u'N') ? 1 : -1, keptSkip, holidays);
         }
     }
-    if (!excepted && !moved)
-        return false;
-    writeTask(ctx);
-    return true;
+    out.changed = !t.sameValues(task) || out.shiftedCopy || !out.movedHolidays.empty();
+    return out;
+}
+
+bool isShiftedCopyOf(const Record &copy, const Record &task)
+{
+    return copy.text(SCH::ScheduleType) == QLatin1String("Once") &&
+           !copy.number(SCH::COMPLETED) && !copy.number(SCH::Disabled) &&
+           copy.number(SCH::ID) != task.number(SCH::ID) &&
+           copy.text(SCH::TaskType) == task.text(SCH::TaskType) &&
+           copy.text(SCH::Description) == task.text(SCH::Description) &&
+           copy.text(SCH::Command) == task.text(SCH::Command);
+}
+
+ExceptionFacts readExceptionFacts(store::RecordContext &ctx, const Record &task)
+{
+    ExceptionFacts facts;
+    if (!hasDayRule(task) || task.text(SCH::ScheduleType) == QLatin1String("Once"))
+        return facts;
+    if (task.number(SCH::ExceptHolidays)) {
+        store::KeyRead(HOL::table(), HOL::KeyHolidayDate)
+            .read(*ctx.connection(TableId::Holidays), &facts.holidays);
+    }
+    store::Connection &schedule = *ctx.connection(TableId::Schedule);
+    const qint64 link = task.number(SCH::ExceptionLink);
+    // The link is checked against the task as stored: a form may be changing its description.
+    Record stored(SCH::table());
+    Record linked(SCH::table());
+    if (link != 0 &&
+        store::KeyRead(SCH::table(), SCH::KEYID)
+            .where(SCH::ID, task.number(SCH::ID))
+            .first(schedule, &stored)
+            .ok() &&
+        store::KeyRead(SCH::table(), SCH::KEYID).where(SCH::ID, link).first(schedule, &linked).ok()) {
+        if (isShiftedCopyOf(linked, stored))
+            facts.linkedCopy = linked;
+        else
+            qCInfo(lcStore) << "task" << task.number(SCH::ID) << "links to task" << link
+                            << "which is not its shifted copy";
+    }
+    return facts;
+}
+
+int addExceptionWrites(store::UnitOfWork &unit, const ExceptionOutcome &outcome)
+{
+    // The new copy is numbered before the one it replaces is gone, so it never takes its number.
+    const int copy = outcome.shiftedCopy ? unit.addTaskCopy(*outcome.shiftedCopy) : -1;
+    for (const Record &holiday : outcome.movedHolidays)
+        unit.put(holiday);
+    if (outcome.replacedCopy)
+        unit.remove(*outcome.replacedCopy);
+    return copy;
 }
 
 } // namespace scheduler

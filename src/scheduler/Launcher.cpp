@@ -62,7 +62,7 @@ bool Launcher::RunProgram(const ProgramStart &start)
         }
     }
     if (start.taskId != 0 && m_queue)
-        m_queue->QueueScript(start.taskId);
+        m_queue->QueueScript(start.taskId, start.script);
     return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "store/Record.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform {
 class Process;
@@ -17,12 +21,16 @@ namespace scheduler {
 class ScriptQueue {
 public:
     virtual ~ScriptQueue() = default;
-    virtual void QueueScript(qint64 taskId) = 0;
+    // Queues the task's script: the lines given, or else the task's lines as stored now.
+    virtual void QueueScript(qint64 taskId, const std::optional<std::vector<store::Record>> &lines) = 0;
 };
 
 // What RunProgram is asked to start.
 struct ProgramStart {
     qint64 taskId = 0;   // whose script to queue after the start; 0 for none
+    // The task's script lines when they were read before the task was written (a one-time
+    // task's lines go with it); read when the script is queued otherwise.
+    std::optional<std::vector<store::Record>> script;
     bool direct = false; // start as a new process (kept for a wait), else the shell's open
     int windowState = 1; // 0 hidden, 1 normal, 2 minimised, 3 maximised, 7, 8 without focus
     bool normalWindow = true;

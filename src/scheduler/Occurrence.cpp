@@ -132,10 +132,8 @@ qint64 stepLength(qint64 count, qint64 unit, qint64 perDay)
                : count * unit;
 }
 
-void reportUnits(qint64 &date, qint64 reference, store::MessagePresenter &messages)
+void dailyForUnknownUnit(qint64 &date, qint64 reference)
 {
-    messages.notify(QStringLiteral("Invalid Units"),
-                    QStringLiteral("Custom repetition is not set up properly.  Select units."));
     if (date <= reference)
         date = reference + 1;
 }
@@ -199,14 +197,29 @@ int CompareDateTime(qint64 date1, qint64 time1, qint64 date2, qint64 time2)
     return 0;
 }
 
-void NextOccurrenceStepwise(Record &task, qint64 R, qint64 T, store::MessagePresenter &messages)
+void reportInvalidUnits(store::MessagePresenter &messages)
+{
+    messages.notify(QStringLiteral("Invalid Units"),
+                    QStringLiteral("Custom repetition is not set up properly.  Select units."));
+}
+
+bool repeatsWithinDays(const Record &task)
+{
+    if (ruleOf(task) != Rule::Custom)
+        return false;
+    const Unit unit = unitOf(task);
+    return unit == Unit::Minutes || unit == Unit::Hours;
+}
+
+bool NextOccurrenceStepwise(Record &task, qint64 R, qint64 T)
 {
     qint64 date = task.number(SCH::Date);
     qint64 time = task.number(SCH::Time);
+    bool known = true;
     switch (ruleOf(task)) {
     case Rule::Once:
         task.setNumber(SCH::COMPLETED, 1);
-        return;
+        return true;
     case Rule::Monthly:
         date = monthsOnStepwise(date, R, 1);
         break;
@@ -259,7 +272,8 @@ void NextOccurrenceStepwise(Record &task, qint64 R, qint64 T, store::MessagePres
             }
             break;
         case Unit::Unknown:
-            reportUnits(date, R, messages);
+            dailyForUnknownUnit(date, R);
+            known = false;
             break;
         }
         break;
@@ -267,16 +281,18 @@ void NextOccurrenceStepwise(Record &task, qint64 R, qint64 T, store::MessagePres
     }
     task.setNumber(SCH::Date, date);
     task.setNumber(SCH::Time, time);
+    return known;
 }
 
-void NextOccurrence(Record &task, qint64 R, qint64 T, store::MessagePresenter &messages)
+bool NextOccurrence(Record &task, qint64 R, qint64 T)
 {
     qint64 date = task.number(SCH::Date);
     qint64 time = task.number(SCH::Time);
+    bool known = true;
     switch (ruleOf(task)) {
     case Rule::Once:
         task.setNumber(SCH::COMPLETED, 1);
-        return;
+        return true;
     case Rule::Monthly:
         date = monthsOnFast(date, R, 1);
         break;
@@ -347,7 +363,8 @@ void NextOccurrence(Record &task, qint64 R, qint64 T, store::MessagePresenter &m
             date = monthsOnFast(date, R, int(12 * count));
             break;
         case Unit::Unknown:
-            reportUnits(date, R, messages);
+            dailyForUnknownUnit(date, R);
+            known = false;
             break;
         }
         break;
@@ -355,6 +372,7 @@ void NextOccurrence(Record &task, qint64 R, qint64 T, store::MessagePresenter &m
     }
     task.setNumber(SCH::Date, date);
     task.setNumber(SCH::Time, time);
+    return known;
 }
 
 bool DateFitsSchedule(const Record &task, qint64 date)

@@ -3,7 +3,7 @@
 #include "platform/ApplicationCommands.h"
 #include "platform/Processes.h"
 #include "platform/WindowSystem.h"
-#include "script/ScriptLines.h"
+#include "store/ScriptLines.h"
 #include "script/ScriptStatus.h"
 #include "script/WindowFinder.h"
 #include "store/Clock.h"
@@ -48,13 +48,17 @@ ScriptInterpreter::ScriptInterpreter(Services services) : m_s(std::move(services
 
 ScriptInterpreter::~ScriptInterpreter() = default;
 
-void ScriptInterpreter::QueueScript(qint64 taskId)
+void ScriptInterpreter::QueueScript(qint64 taskId,
+                                    const std::optional<std::vector<store::Record>> &given)
 {
     if (taskId == 0)
         return;
     std::vector<store::Record> lines;
-    const store::StoreError e =
-        readScriptLines(*m_s.ctx.connection(store::TableId::Scripting), taskId, &lines);
+    store::StoreError e;
+    if (given)
+        lines = *given;
+    else
+        e = store::readScriptLines(*m_s.ctx.connection(store::TableId::Scripting), taskId, &lines);
     // The lines read before a failure still run; the script's end is planned after them.
     if (!e.ok())
         m_s.messages.plain(QString(), QStringLiteral("Error executing script: ") + e.text());

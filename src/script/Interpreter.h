@@ -43,7 +43,8 @@ public:
     explicit ScriptInterpreter(Services services);
     ~ScriptInterpreter() override;
 
-    void QueueScript(qint64 taskId) override;
+    void QueueScript(qint64 taskId,
+                     const std::optional<std::vector<store::Record>> &lines) override;
     bool isQueued() const override { return !m_queue.empty(); }
     void ScriptStep() override;
     void StopRunningScript() override;

@@ -1,7 +1,7 @@
 #include "script/ScriptOperations.h"
 
 #include "script/ScriptFile.h"
-#include "script/ScriptLines.h"
+#include "store/ScriptLines.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
@@ -59,7 +59,7 @@ std::vector<store::Record> taskLines(store::RecordContext &ctx, qint64 taskId)
 {
     std::vector<store::Record> lines;
     const store::StoreError e =
-        readScriptLines(*ctx.connection(TableId::Scripting), taskId, &lines);
+        store::readScriptLines(*ctx.connection(TableId::Scripting), taskId, &lines);
     if (!e.ok()) {
         store::MessageArgs args;
         args.error = e;
@@ -118,7 +118,7 @@ bool ImportScript(store::RecordContext &ctx, qint64 taskId, const QString &path,
             raw.chop(1);
         texts.push_back(QString::fromUtf8(raw));
     }
-    qint64 sequence = lastScriptSequence(*ctx.connection(TableId::Scripting), taskId);
+    qint64 sequence = store::lastScriptSequence(*ctx.connection(TableId::Scripting), taskId);
     return inProgress<QString>(texts, QStringLiteral("Importing Script Items"), parent,
                                [&](const QString &text) {
                                    std::optional<store::Record> line = scriptfile::importLine(text);

@@ -6,6 +6,7 @@
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
+#include "store/UnitOfWork.h"
 #include "store/tables/Schedule.h"
 
 namespace store {
@@ -42,14 +43,26 @@ bool ReserveNumber(RecordContext &ctx, TableId id)
 
     int attempts = 0;
     for (;;) {
+        // The highest number is read under the write lock, so another process adding at the
+        // same moment cannot take it too.
+        StoreError e = c.begin();
         qint64 highest = 0;
-        if (StoreError e = highestNumber(c, primed, &highest); !e.ok()) {
-            ctx.messages().show(35, argsFor(id, e));
-            return false;
+        if (e.ok()) {
+            if (e = highestNumber(c, primed, &highest); !e.ok()) {
+                c.rollback();
+                ctx.messages().show(35, argsFor(id, e));
+                return false;
+            }
         }
         Record candidate = primed;
         candidate.setNumber(numberField, highest + 1);
-        const StoreError e = addRecord(c, &candidate);
+        if (e.ok()) {
+            e = addRecord(c, &candidate);
+            if (e.ok())
+                e = c.commit();
+            else
+                c.rollback();
+        }
         if (e.ok()) {
             current = candidate;
             return true;
@@ -67,21 +80,12 @@ bool ReserveNumber(RecordContext &ctx, TableId id)
 
 StoreError AddTaskCopy(RecordContext &ctx, const Record &image)
 {
-    Connection &c = *ctx.connection(TableId::Schedule);
-    Record &task = ctx.record(TableId::Schedule);
-    qint64 highest = 0;
-    Record probe(SCH::table());
-    if (StoreError e = highestNumber(c, probe, &highest); !e.ok())
-        return e;
-    task = image;
-    task.setStored(0, 0);
-    qint64 number = highest + 1;
-    Record taken(SCH::table());
-    while (KeyRead(SCH::table(), SCH::KEYID).where(SCH::ID, number).first(c, &taken).ok())
-        ++number;
-    task.setNumber(SCH::ID, number);
-    const StoreError e = addRecord(c, &task);
-    if (!e.ok())
+    UnitOfWork unit;
+    const int copy = unit.addTaskCopy(image);
+    const StoreError e = unit.run(ctx);
+    if (e.ok())
+        ctx.record(TableId::Schedule) = unit.copy(copy);
+    else
         qCWarning(lcStore) << "cannot add the copy of task" << image.number(SCH::ID) << e.text();
     return e;
 }

@@ -61,9 +61,19 @@ bool FormController::acceptInsert()
 {
     Connection &c = *m_ctx.connection(m_id);
     Record &rec = m_ctx.record(m_id);
-    const StoreError e = m_reserved ? putRecord(c, &rec) : addRecord(c, &rec);
+    const Record asEdited = rec;
+    StoreError e = c.begin();
+    if (e.ok() && m_companions)
+        e = m_companions(c, rec);
+    if (e.ok())
+        e = m_reserved ? putRecord(c, &rec) : addRecord(c, &rec);
+    if (e.ok())
+        e = c.commit();
+    else if (c.inTransaction())
+        c.rollback();
     if (e.ok())
         return close(Response::Completed);
+    rec = asEdited;
     MessageArgs args;
     args.error = e;
     if (e.is(ErrorCode::DuplicateKey)) {
@@ -80,7 +90,7 @@ bool FormController::acceptChange()
     if (m_ctx.record(m_id).sameValues(m_asOpened))
         return close(Response::Completed);
     for (;;) {
-        switch (SaveWithRules(m_ctx, m_id, tableDef(m_id).formRecall)) {
+        switch (SaveWithRules(m_ctx, m_id, tableDef(m_id).formRecall, m_companions)) {
         case SaveResult::Done:
             return close(Response::Completed);
         case SaveResult::ChangedElsewhere:

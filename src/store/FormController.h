@@ -2,6 +2,7 @@
 
 #include "store/Record.h"
 #include "store/RecordContext.h"
+#include "store/Rules.h"
 
 namespace store {
 
@@ -24,6 +25,8 @@ public:
     bool accept();
     // Cancel: closes as cancelled; a reserved new record is removed again.
     void cancel();
+    // Writes that OK does in the same transaction as the record's own, before it.
+    void setCompanionWrites(CompanionWrites writes) { m_companions = std::move(writes); }
 
 private:
     bool acceptInsert();
@@ -35,6 +38,7 @@ private:
     Request m_request;
     bool m_reserved = false;
     Record m_asOpened;
+    CompanionWrites m_companions;
 };
 
 // The display name of a unique key that the context's current record duplicates; the first

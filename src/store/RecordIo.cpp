@@ -60,6 +60,22 @@ StoreError deleteRecord(Connection &c, const TableDef &def, qint64 position)
     return q.exec();
 }
 
+StoreError deleteReadRecord(Connection &c, const Record &record)
+{
+    const TableDef &def = record.def();
+    Statement q(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2 = ?")
+                       .arg(sql::quoted(def.internalName), sql::quoted(sql::RevisionColumn)));
+    q.bindValue(0, record.position());
+    q.bindValue(1, record.revision());
+    if (StoreError e = q.exec(); !e.ok())
+        return e;
+    if (q.numRowsAffected() == 1)
+        return {};
+    Record stored(def);
+    const StoreError e = fetchRecord(c, record.position(), &stored);
+    return e.ok() ? StoreError(ErrorCode::RecordChanged) : e;
+}
+
 StoreError countRecords(Connection &c, const TableDef &def, qint64 *count)
 {
     Statement q(c, QStringLiteral("SELECT count(*) FROM %1").arg(sql::quoted(def.internalName)));

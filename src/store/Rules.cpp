@@ -15,22 +15,6 @@ namespace store {
 
 namespace {
 
-class ChildTables {
-public:
-    ChildTables(RecordContext &ctx, const std::vector<Relation> &relations)
-    {
-        for (const Relation &r : relations) {
-            m_uses.push_back(std::make_unique<TableUse>(ctx, r.child));
-            m_open = m_open && m_uses.back()->isOpen();
-        }
-    }
-    bool isOpen() const { return m_open; }
-
-private:
-    std::vector<std::unique_ptr<TableUse>> m_uses;
-    bool m_open = true;
-};
-
 // The children that carry exactly the parent's value (case and blanks as stored). The child key
 // folds case, so every row of the case-insensitive range is looked at, not just the first.
 StoreError readChildren(Connection &c, const Relation &r, const QVariant &parentValue,
@@ -56,10 +40,37 @@ Result abandon(RecordContext &ctx, Connection &c, int message, const MessageArgs
 
 } // namespace
 
-SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm)
+ChildTables::ChildTables(RecordContext &ctx, TableId parent)
+{
+    for (const Relation &r : childRelations(parent)) {
+        m_uses.push_back(std::make_unique<TableUse>(ctx, r.child));
+        m_open = m_open && m_uses.back()->isOpen();
+    }
+}
+
+ChildTables::~ChildTables() = default;
+
+std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent)
+{
+    for (const Relation &r : childRelations(parent.def().id)) {
+        std::vector<Record> rows;
+        if (StoreError e = readChildren(c, r, parent.value(r.parentField), &rows); !e.ok())
+            return RuleFailure{35, argsFor(r.child, e)};
+        if (r.onDelete == Rule::Restrict && !rows.empty())
+            return RuleFailure{13, argsFor(r.child)};
+        for (const Record &child : rows) {
+            if (StoreError e = deleteRecord(c, child.def(), child.position()); !e.ok())
+                return RuleFailure{17, argsFor(r.child, e)};
+        }
+    }
+    return std::nullopt;
+}
+
+SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm,
+                         const CompanionWrites &alsoWrite)
 {
     const std::vector<Relation> children = childRelations(id);
-    ChildTables childTables(ctx, children);
+    ChildTables childTables(ctx, id);
     if (!childTables.isOpen())
         return SaveResult::Failed;
     Connection &c = *ctx.connection(id);
@@ -74,8 +85,15 @@ SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm)
     }
     const qint64 position = rec.position();
     const qint64 revision = rec.revision();
+    const Record asEdited = rec;
     auto restoreRevision = [&] { rec.setStored(position, revision); };
 
+    if (alsoWrite) {
+        if (StoreError e = alsoWrite(c, rec); !e.ok()) {
+            rec = asEdited;
+            return abandon(ctx, c, 15, argsFor(id, e), SaveResult::Failed);
+        }
+    }
     if (StoreError e = putRecord(c, &rec); !e.ok()) {
         if (!e.is(ErrorCode::RecordChanged))
             return abandon(ctx, c, 15, argsFor(id, e), SaveResult::Failed);
@@ -128,8 +146,7 @@ SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm)
 
 std::optional<RuleFailure> DeleteCascading(RecordContext &ctx, TableId id)
 {
-    const std::vector<Relation> children = childRelations(id);
-    ChildTables childTables(ctx, children);
+    ChildTables childTables(ctx, id);
     if (!childTables.isOpen())
         return RuleFailure{};
     Connection &c = *ctx.connection(id);
@@ -147,16 +164,9 @@ std::optional<RuleFailure> DeleteCascading(RecordContext &ctx, TableId id)
     if (StoreError e = fetchRecord(c, rec.position(), &rec); !e.ok())
         return fail(35, argsFor(id, e));
 
-    for (const Relation &r : children) {
-        std::vector<Record> rows;
-        if (StoreError e = readChildren(c, r, rec.value(r.parentField), &rows); !e.ok())
-            return fail(35, argsFor(r.child, e));
-        if (r.onDelete == Rule::Restrict && !rows.empty())
-            return fail(13, argsFor(r.child));
-        for (const Record &child : rows) {
-            if (StoreError e = deleteRecord(c, child.def(), child.position()); !e.ok())
-                return fail(17, argsFor(r.child, e));
-        }
+    if (std::optional<RuleFailure> failure = applyDeleteRules(c, rec)) {
+        c.rollback();
+        return failure;
     }
     if (StoreError e = deleteRecord(c, rec.def(), rec.position()); !e.ok())
         return fail(17, argsFor(id, e));

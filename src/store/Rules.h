@@ -3,11 +3,17 @@
 #include "store/StandardMessage.h"
 #include "store/TableDef.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace store {
 
+class Connection;
+class Record;
 class RecordContext;
+class TableUse;
 
 enum class SaveResult { Done = 0, Failed = 1, ChangedElsewhere = 2 };
 
@@ -16,7 +22,13 @@ enum class SaveResult { Done = 0, Failed = 1, ChangedElsewhere = 2 };
 // and nothing was written. ChangedElsewhere: another window or station wrote the record since it
 // was read; the user has been told (message 38 when fromForm, else 15) and the current record now
 // holds the stored values, the user's own being kept as the context's user values.
-SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm);
+//
+// `alsoWrite`, when given, runs first inside the same transaction: writes that belong with the
+// record's own (a copy it links to, say), which may set fields of the record. Its failure fails
+// the save (message 15) and nothing is written.
+using CompanionWrites = std::function<StoreError(Connection &, Record &)>;
+SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm,
+                         const CompanionWrites &alsoWrite = {});
 
 // Why a delete failed: the standard message that tells it (0 when the program is ending and
 // nothing more is to be shown).
@@ -24,6 +36,24 @@ struct RuleFailure {
     int message = 0;
     MessageArgs args;
 };
+
+// The child tables of a table's referential rules, opened in a context for the length of a scope.
+class ChildTables final {
+public:
+    ChildTables(RecordContext &ctx, TableId parent);
+    ~ChildTables();
+    ChildTables(const ChildTables &) = delete;
+    ChildTables &operator=(const ChildTables &) = delete;
+    bool isOpen() const { return m_open; }
+
+private:
+    std::vector<std::unique_ptr<TableUse>> m_uses;
+    bool m_open = true;
+};
+
+// Inside an open transaction: deletes the children of a parent record about to be deleted, or
+// refuses while a restricting child refers to it. The caller rolls back on a failure.
+std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent);
 
 // DeleteWithRules without its messages, for callers that report failures their own way;
 // nullopt when the record and its cascades are gone.

@@ -443,6 +443,7 @@ void TestUpdateSchedule::theExceptionRuleAndTheUsersEditsBothReachTheStore()
     QVERIFY(newLink != 0 && newLink != link);
     QCOMPARE(storedTask(*m_ctx, link).number(SCH::ID), 0);
     QCOMPARE(storedTask(*m_ctx, newLink).text(SCH::Description), QString("Pay the rent today"));
+    QCOMPARE(storedTask(*m_ctx, newLink).number(SCH::SkipNextTime), 0);
 }
 
 void TestUpdateSchedule::deletingNeedsNoWindow()

@@ -28,7 +28,10 @@ qint64 day(const QDate &d)
 
 class RecordingQueue final : public scheduler::ScriptQueue {
 public:
-    void QueueScript(qint64 id) override { queued << id; }
+    void QueueScript(qint64 id, const std::optional<std::vector<Record>> &) override
+    {
+        queued << id;
+    }
     QList<qint64> queued;
 };
 

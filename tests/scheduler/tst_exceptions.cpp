@@ -1,11 +1,8 @@
-#include "DataFolder.h"
-#include "ManualClock.h"
 #include "Moments.h"
 #include "Rows.h"
 #include "scheduler/Exceptions.h"
 #include "scheduler/Occurrence.h"
 #include "store/Dates.h"
-#include "store/OpenTable.h"
 #include "store/tables/Holidays.h"
 #include "store/tables/Schedule.h"
 
@@ -13,59 +10,16 @@
 
 using namespace store;
 using scheduler::ApplyExceptions;
+using scheduler::ExceptionFacts;
+using scheduler::ExceptionOutcome;
 
 namespace {
 
 const qint64 Saturday = day(1997, 3, 8);
-const qint64 NineAm = dates::timeValue(QTime(9, 0));
+const qint64 NineAm = at(9, 0);
 
-} // namespace
-
-class TestExceptions final : public QObject {
-    Q_OBJECT
-
-private slots:
-    void init();
-    void cleanup();
-
-    void excludedSaturday_data();
-    void excludedSaturday();
-    void skippedAgainAfterMovingOn();
-    void earlierCopyReplaced_data();
-    void earlierCopyReplaced();
-    void weekendsClearWeekdays();
-    void holidaysPushTheCopyOn();
-    void annualHolidayRollsToNextYear();
-    void timeWindow_data();
-    void timeWindow();
-    void onceTaskLosesItsRule();
-    void noRuleChangesNothing();
-
-private:
-    std::unique_ptr<DataFolder> m_data;
-    std::unique_ptr<RecordContext> m_ctx;
-    ManualClock m_clock{QDateTime(QDate(1997, 3, 1), QTime(8, 0))};
-    Record &current() { return m_ctx->record(TableId::Schedule); }
-    // Stores a weekly Saturday task (number 1) and makes it current.
-    void saturdayTask(const FieldValues &rule);
-    Record stored(qint64 id);
-};
-
-void TestExceptions::init()
-{
-    m_data = std::make_unique<DataFolder>();
-    m_ctx = std::make_unique<RecordContext>(m_data->store());
-    QVERIFY(OpenTable(*m_ctx, TableId::Schedule));
-    QVERIFY(OpenTable(*m_ctx, TableId::Holidays));
-}
-
-void TestExceptions::cleanup()
-{
-    m_ctx.reset();
-    m_data.reset();
-}
-
-void TestExceptions::saturdayTask(const FieldValues &rule)
+// A weekly Saturday task, number 1, with the rule's fields added.
+Record saturdayTask(const FieldValues &rule)
 {
     FieldValues values{{SCH::ID, 1},
                        {SCH::Description, "Mow the lawn"},
@@ -75,18 +29,48 @@ void TestExceptions::saturdayTask(const FieldValues &rule)
                        {SCH::Time, NineAm},
                        {SCH::Message, "Before it rains"}};
     values.insert(values.end(), rule.begin(), rule.end());
-    QVERIFY(addRow(*m_ctx, TableId::Schedule, values).ok());
-    QVERIFY(loadRow(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 1));
+    return makeRecord(TableId::Schedule, values);
 }
 
-Record TestExceptions::stored(qint64 id)
+// Decided on the Saturday a week before, at 8:00.
+ExceptionFacts weekBefore()
 {
-    RecordContext reader(m_data->store());
-    if (!OpenTable(reader, TableId::Schedule) ||
-        !loadRow(reader, TableId::Schedule, SCH::KEYID, SCH::ID, id))
-        return Record(SCH::table());
-    return reader.record(TableId::Schedule);
+    ExceptionFacts facts;
+    facts.today = Saturday - 7;
+    facts.afterDate = Saturday - 7;
+    facts.afterTime = at(8, 0);
+    return facts;
 }
+
+Record holiday(qint64 date, const char *name, int annual = 0)
+{
+    return makeRecord(TableId::Holidays,
+                      {{HOL::HOLIDAYDATE, date}, {HOL::HOLIDAY, name}, {HOL::ANNUAL, annual}});
+}
+
+} // namespace
+
+class TestExceptions final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void excludedSaturday_data();
+    void excludedSaturday();
+    void copyOnlyWhereTheTaskDoesNotRun_data();
+    void copyOnlyWhereTheTaskDoesNotRun();
+    void earlierCopyReplacedOnlyFromTheForm_data();
+    void earlierCopyReplacedOnlyFromTheForm();
+    void weekendsClearWeekdays();
+    void holidaysPushTheCopyOn();
+    void annualHolidayRollsToNextYear();
+    void timeWindow_data();
+    void timeWindow();
+    void unknownUnitInTheWindowToldOnce();
+    void onceTaskLosesItsRule();
+    void noRuleChangesNothing();
+    void staleLinkIsNoCopy_data();
+    void staleLinkIsNoCopy();
+};
 
 void TestExceptions::excludedSaturday_data()
 {
@@ -101,107 +85,152 @@ void TestExceptions::excludedSaturday()
 {
     QFETCH(QString, shift);
     QFETCH(qint64, copyDate);
-    saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, shift}});
-    QVERIFY(ApplyExceptions(*m_ctx, false, m_clock));
-
-    const Record source = stored(1);
-    QCOMPARE(source.number(SCH::Date), Saturday);
-    QCOMPARE(source.number(SCH::SkipNextTime), 1);
-    QCOMPARE(source.number(SCH::ExceptionLink), copyDate ? 2 : 0);
-    QCOMPARE(source.text(SCH::ScheduleType), QString("Day of Week"));
-    const Record copy = stored(2);
-    QCOMPARE(copy.number(SCH::Date), copyDate);
+    const ExceptionOutcome out =
+        ApplyExceptions(saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, shift}}),
+                        weekBefore());
+    QVERIFY(out.changed);
+    QCOMPARE(out.task.number(SCH::Date), Saturday);
+    QCOMPARE(out.task.number(SCH::SkipNextTime), 1);
+    QCOMPARE(out.task.text(SCH::ScheduleType), QString("Day of Week"));
+    QCOMPARE(out.shiftedCopy.has_value(), copyDate != 0);
     if (copyDate) {
+        const Record &copy = *out.shiftedCopy;
+        QCOMPARE(copy.number(SCH::Date), copyDate);
         QCOMPARE(copy.text(SCH::ScheduleType), QString("Once"));
         QCOMPARE(copy.number(SCH::SkipNextTime), 0);
         QCOMPARE(copy.number(SCH::ExceptionLink), 0);
         QCOMPARE(copy.number(SCH::Time), NineAm);
-        QCOMPARE(copy.text(SCH::Description), QString("Mow the lawn"));
         QCOMPARE(copy.text(SCH::Message), QString("Before it rains"));
+        QCOMPARE(copy.position(), 0);
     }
-    QCOMPARE(current().number(SCH::ID), 1);
 }
 
-void TestExceptions::skippedAgainAfterMovingOn()
+void TestExceptions::copyOnlyWhereTheTaskDoesNotRun_data()
 {
-    saturdayTask({{SCH::ExceptWeekends, 1}});
-    QVERIFY(ApplyExceptions(*m_ctx, false, m_clock));
-    QVERIFY(loadRow(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 1));
-    current().setNumber(SCH::SkipNextTime, 0);
-    scheduler::NextOccurrence(current(), Saturday, NineAm, m_data->messages());
-    QCOMPARE(current().number(SCH::Date), Saturday + 7);
-    QVERIFY(ApplyExceptions(*m_ctx, false, m_clock));
-    QCOMPARE(stored(1).number(SCH::SkipNextTime), 1);
-    QCOMPARE(stored(1).number(SCH::Date), Saturday + 7);
+    QTest::addColumn<QString>("shift");
+    QTest::addColumn<qint64>("excepted");
+    QTest::addColumn<qint64>("afterDate");
+    QTest::addColumn<qint64>("linkedCopyDate"); // 0: none
+    QTest::addColumn<qint64>("copyDate");       // 0: no copy
+    const qint64 sunday = Saturday + 1;
+    const qint64 friday = Saturday - 1;
+    // A daily task excepting weekends: it runs on Monday and Friday itself.
+    QTest::newRow("Saturday, next day: Monday has the task") << "N" << Saturday << friday
+                                                            << qint64(0) << qint64(0);
+    QTest::newRow("Sunday, next day: Monday has the task") << "N" << sunday << Saturday
+                                                          << qint64(0) << qint64(0);
+    QTest::newRow("Saturday, previous day: Friday ran it") << "P" << Saturday << friday
+                                                          << qint64(0) << qint64(0);
+    QTest::newRow("Sunday, previous day: Friday is past") << "P" << sunday << Saturday
+                                                         << qint64(0) << qint64(0);
+    // Decided from the week before, Friday is still to come and the task is not there yet.
+    QTest::newRow("previous day before the task's first run")
+        << "P" << Saturday << Saturday - 7 << qint64(0) << friday;
+    QTest::newRow("the linked copy already runs there")
+        << "N" << sunday << Saturday << Saturday + 2 << qint64(0);
 }
 
-void TestExceptions::earlierCopyReplaced_data()
+void TestExceptions::copyOnlyWhereTheTaskDoesNotRun()
+{
+    QFETCH(QString, shift);
+    QFETCH(qint64, excepted);
+    QFETCH(qint64, afterDate);
+    QFETCH(qint64, linkedCopyDate);
+    QFETCH(qint64, copyDate);
+    // Every day but Monday for the linked-copy row, so only the copy can be there.
+    const bool daily = linkedCopyDate == 0;
+    Record task = makeRecord(TableId::Schedule,
+                             {{SCH::ID, 1},
+                              {SCH::Description, "Stand-up"},
+                              {SCH::ScheduleType, daily ? "Custom" : "Day of Week"},
+                              {SCH::Every, 1},
+                              {SCH::EveryType, "day(s)"},
+                              {SCH::Saturday, 1},
+                              {SCH::Sunday, 1},
+                              {SCH::Date, excepted},
+                              {SCH::Time, NineAm},
+                              {SCH::ExceptWeekends, 1},
+                              {SCH::ShiftType, shift}});
+    ExceptionFacts facts;
+    facts.today = afterDate;
+    facts.afterDate = afterDate;
+    facts.afterTime = NineAm + 100;
+    if (linkedCopyDate) {
+        Record copy = task;
+        copy.setNumber(SCH::ID, 2);
+        copy.setText(SCH::ScheduleType, "Once");
+        copy.setNumber(SCH::Date, linkedCopyDate);
+        facts.linkedCopy = copy;
+    }
+    const ExceptionOutcome out = ApplyExceptions(task, facts);
+    QCOMPARE(out.task.number(SCH::SkipNextTime), 1);
+    QCOMPARE(out.shiftedCopy ? out.shiftedCopy->number(SCH::Date) : 0, copyDate);
+}
+
+void TestExceptions::earlierCopyReplacedOnlyFromTheForm_data()
 {
     QTest::addColumn<bool>("replace");
     QTest::newRow("from the task form") << true;
     QTest::newRow("from the dispatcher") << false;
 }
 
-void TestExceptions::earlierCopyReplaced()
+void TestExceptions::earlierCopyReplacedOnlyFromTheForm()
 {
     QFETCH(bool, replace);
-    saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}, {SCH::ExceptionLink, 5}});
-    QVERIFY(addRow(*m_ctx, TableId::Schedule,
-                   {{SCH::ID, 5}, {SCH::ScheduleType, "Once"}, {SCH::Date, Saturday - 5}})
-                .ok());
-    QVERIFY(ApplyExceptions(*m_ctx, replace, m_clock));
-    QCOMPARE(stored(1).number(SCH::ExceptionLink), 6);
-    QCOMPARE(stored(6).number(SCH::Date), Saturday + 2);
-    QCOMPARE(stored(5).number(SCH::ID), replace ? 0 : 5);
+    const Record task =
+        saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}, {SCH::ExceptionLink, 5}});
+    Record earlier = task;
+    earlier.setNumber(SCH::ID, 5);
+    earlier.setText(SCH::ScheduleType, "Once");
+    earlier.setNumber(SCH::Date, Saturday - 5);
+    ExceptionFacts facts = weekBefore();
+    facts.linkedCopy = earlier;
+    facts.replacePrevious = replace;
+    const ExceptionOutcome out = ApplyExceptions(task, facts);
+    QVERIFY(out.shiftedCopy);
+    QCOMPARE(out.shiftedCopy->number(SCH::Date), Saturday + 2);
+    QCOMPARE(out.replacedCopy.has_value(), replace);
+    if (replace)
+        QCOMPARE(out.replacedCopy->number(SCH::ID), 5);
 }
 
 void TestExceptions::weekendsClearWeekdays()
 {
-    saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ExceptWeekdays, 1}, {SCH::Date, Saturday + 2}});
-    QVERIFY(!ApplyExceptions(*m_ctx, false, m_clock));
-    QCOMPARE(current().number(SCH::ExceptWeekdays), 0);
-    QCOMPARE(current().number(SCH::SkipNextTime), 0);
+    const ExceptionOutcome out = ApplyExceptions(
+        saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ExceptWeekdays, 1}, {SCH::Date, Saturday + 2}}),
+        weekBefore());
+    QVERIFY(out.changed);
+    QCOMPARE(out.task.number(SCH::ExceptWeekdays), 0);
+    QCOMPARE(out.task.number(SCH::SkipNextTime), 0);
 }
 
 void TestExceptions::holidaysPushTheCopyOn()
 {
     // Monday and Tuesday are holidays: a Monday task goes to Wednesday.
-    for (qint64 d : {Saturday + 2, Saturday + 3})
-        QVERIFY(addRow(*m_ctx, TableId::Holidays, {{HOL::HOLIDAYDATE, d}, {HOL::HOLIDAY, "Fair"}})
-                    .ok());
-    saturdayTask(
-        {{SCH::ExceptHolidays, 1}, {SCH::ShiftType, "Next Day"}, {SCH::Date, Saturday + 2}});
-    QVERIFY(ApplyExceptions(*m_ctx, false, m_clock));
-    QCOMPARE(stored(2).number(SCH::Date), Saturday + 4);
+    ExceptionFacts facts = weekBefore();
+    facts.holidays = {holiday(Saturday + 2, "Fair"), holiday(Saturday + 3, "Fair")};
+    const ExceptionOutcome out = ApplyExceptions(
+        saturdayTask({{SCH::ExceptHolidays, 1}, {SCH::ShiftType, "Next Day"}, {SCH::Date, Saturday + 2}}),
+        facts);
+    QVERIFY(out.shiftedCopy);
+    QCOMPARE(out.shiftedCopy->number(SCH::Date), Saturday + 4);
 }
 
 void TestExceptions::annualHolidayRollsToNextYear()
 {
-    m_clock.set(QDateTime(QDate(1997, 1, 3), QTime(8, 0)));
-    const struct {
-        qint64 date;
-        const char *name;
-        int annual;
-    } holidays[] = {{day(1996, 2, 29), "Leap", 1},
-                    {day(1996, 12, 25), "Christmas", 1},
-                    {day(1996, 12, 31), "Once only", 0},
-                    {day(1997, 1, 6), "Epiphany", 1}};
-    for (const auto &h : holidays) {
-        QVERIFY(
-            addRow(*m_ctx, TableId::Holidays,
-                   {{HOL::HOLIDAYDATE, h.date}, {HOL::HOLIDAY, h.name}, {HOL::ANNUAL, h.annual}})
-                .ok());
-    }
-    saturdayTask({{SCH::ExceptHolidays, 1}});
-    QVERIFY(!ApplyExceptions(*m_ctx, false, m_clock));
-    QCOMPARE(
-        columnInKeyOrder(*m_ctx, TableId::Holidays, HOL::KeyHolidayDate, HOL::HOLIDAYDATE),
-        (QVariantList{day(1996, 12, 31), day(1997, 1, 6), day(1997, 3, 1), day(1997, 12, 25)}));
+    ExceptionFacts facts;
+    facts.today = day(1997, 1, 3);
+    facts.holidays = {holiday(day(1996, 2, 29), "Leap", 1), holiday(day(1996, 12, 25), "Christmas", 1),
+                      holiday(day(1996, 12, 31), "Once only"), holiday(day(1997, 1, 6), "Epiphany", 1)};
+    const ExceptionOutcome out = ApplyExceptions(saturdayTask({{SCH::ExceptHolidays, 1}}), facts);
+    QVariantList moved;
+    for (const Record &h : out.movedHolidays)
+        moved << h.number(HOL::HOLIDAYDATE);
+    QCOMPARE(moved, (QVariantList{day(1997, 3, 1), day(1997, 12, 25)}));
 }
 
 void TestExceptions::timeWindow_data()
 {
-    QTest::addColumn<QString>("type");
     QTest::addColumn<int>("every");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QTime>("time");
@@ -209,57 +238,102 @@ void TestExceptions::timeWindow_data()
     QTest::addColumn<qint64>("date");
     QTest::addColumn<QTime>("moved");
     QTest::newRow("every 15 minutes, due at 12:15")
-        << "Custom" << 15 << "minute(s)" << QTime(12, 15) << 13 << Saturday << QTime(13, 0);
+        << 15 << "minute(s)" << QTime(12, 15) << 13 << Saturday << QTime(13, 0);
+    // Just after the window: the next day's occurrence at that time is outside it.
     QTest::newRow("daily at 12:30")
-        << "Custom" << 1 << "day(s)" << QTime(12, 30) << 13 << Saturday + 1 << QTime(13, 0);
+        << 1 << "day(s)" << QTime(12, 30) << 13 << Saturday + 1 << QTime(13, 0, 0, 10);
+    QTest::newRow("daily, moved before: stays")
+        << 1 << "day(s)" << QTime(13, 0, 0, 10) << 13 << Saturday << QTime(13, 0, 0, 10);
     QTest::newRow("window open to the end of day")
-        << "Custom" << 1 << "day(s)" << QTime(20, 0) << 0 << Saturday + 1 << QTime(23, 59, 59, 990);
+        << 1 << "day(s)" << QTime(20, 0) << 0 << Saturday + 2 << QTime(0, 0);
 }
 
 void TestExceptions::timeWindow()
 {
-    QFETCH(QString, type);
     QFETCH(int, every);
     QFETCH(QString, unit);
     QFETCH(QTime, time);
     QFETCH(int, windowEnd);
     QFETCH(qint64, date);
     QFETCH(QTime, moved);
-    saturdayTask({{SCH::ScheduleType, type},
-                  {SCH::Every, every},
-                  {SCH::EveryType, unit},
-                  {SCH::Time, dates::timeValue(time)},
-                  {SCH::ExceptTime, 1},
-                  {SCH::ExceptTimeBegin, dates::timeValue(QTime(12, 0))},
-                  {SCH::ExceptTimeEnd, windowEnd ? dates::timeValue(QTime(windowEnd, 0)) : 0}});
-    QVERIFY(ApplyExceptions(*m_ctx, false, m_clock));
-    const Record task = stored(1);
-    QCOMPARE(dates::toDate(task.number(SCH::Date)), dates::toDate(date));
-    QCOMPARE(dates::toTime(task.number(SCH::Time)), moved);
-    QVERIFY(task.number(SCH::ExceptTimeEnd) != 0);
+    const ExceptionOutcome out = ApplyExceptions(
+        saturdayTask({{SCH::ScheduleType, "Custom"},
+                      {SCH::Every, every},
+                      {SCH::EveryType, unit},
+                      {SCH::Time, dates::timeValue(time)},
+                      {SCH::ExceptTime, 1},
+                      {SCH::ExceptTimeBegin, at(12, 0)},
+                      {SCH::ExceptTimeEnd, windowEnd ? at(windowEnd, 0) : 0}}),
+        weekBefore());
+    QCOMPARE(dates::toDate(out.task.number(SCH::Date)), dates::toDate(date));
+    QCOMPARE(dates::toTime(out.task.number(SCH::Time)), moved);
+    QVERIFY(out.task.number(SCH::ExceptTimeEnd) != 0);
+    QCOMPARE(out.changed, moved != time || windowEnd == 0);
+}
+
+void TestExceptions::unknownUnitInTheWindowToldOnce()
+{
+    const ExceptionOutcome out = ApplyExceptions(
+        saturdayTask({{SCH::ScheduleType, "Custom"},
+                      {SCH::EveryType, "fortnight(s)"},
+                      {SCH::Time, at(12, 30)},
+                      {SCH::ExceptTime, 1},
+                      {SCH::ExceptTimeBegin, at(12, 0)},
+                      {SCH::ExceptTimeEnd, at(13, 0)}}),
+        weekBefore());
+    // One flag for the caller to tell the user with, however many steps the window took.
+    QVERIFY(out.unknownUnit);
 }
 
 void TestExceptions::onceTaskLosesItsRule()
 {
-    saturdayTask({{SCH::ScheduleType, "Once"},
-                  {SCH::ExceptWeekends, 1},
-                  {SCH::ExceptTime, 1},
-                  {SCH::ExceptTimeBegin, 5},
-                  {SCH::ExceptTimeEnd, 9},
-                  {SCH::EXCEPTOTHER, "x"}});
-    QVERIFY(!ApplyExceptions(*m_ctx, false, m_clock));
+    const ExceptionOutcome out = ApplyExceptions(saturdayTask({{SCH::ScheduleType, "Once"},
+                                                               {SCH::ExceptWeekends, 1},
+                                                               {SCH::ExceptTime, 1},
+                                                               {SCH::ExceptTimeBegin, 5},
+                                                               {SCH::ExceptTimeEnd, 9},
+                                                               {SCH::EXCEPTOTHER, "x"}}),
+                                                 weekBefore());
     for (int f : {SCH::ExceptWeekends, SCH::ExceptTime, SCH::ExceptTimeBegin, SCH::ExceptTimeEnd})
-        QCOMPARE(current().number(f), 0);
-    QVERIFY(current().text(SCH::EXCEPTOTHER).isEmpty());
-    // Not written here: the caller saves the task.
-    QCOMPARE(stored(1).number(SCH::ExceptWeekends), 1);
+        QCOMPARE(out.task.number(f), 0);
+    QVERIFY(out.task.text(SCH::EXCEPTOTHER).isEmpty());
+    QVERIFY(out.changed);
+    QVERIFY(!out.shiftedCopy);
 }
 
 void TestExceptions::noRuleChangesNothing()
 {
-    saturdayTask({});
-    QVERIFY(!ApplyExceptions(*m_ctx, false, m_clock));
-    QCOMPARE(stored(1).revision(), 1);
+    const Record task = saturdayTask({});
+    const ExceptionOutcome out = ApplyExceptions(task, weekBefore());
+    QVERIFY(!out.changed);
+    QVERIFY(out.task.sameValues(task));
+}
+
+void TestExceptions::staleLinkIsNoCopy_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("isCopy");
+    QTest::newRow("the shifted copy") << "" << true;
+    QTest::newRow("another task given the number again") << "description" << false;
+    QTest::newRow("a recurring task") << "schedule" << false;
+    QTest::newRow("a history copy") << "history" << false;
+}
+
+void TestExceptions::staleLinkIsNoCopy()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, isCopy);
+    const Record task = saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}});
+    Record other = task;
+    other.setNumber(SCH::ID, 2);
+    other.setText(SCH::ScheduleType, "Once");
+    if (what == "description")
+        other.setText(SCH::Description, "Pay the rent");
+    else if (what == "schedule")
+        other.setText(SCH::ScheduleType, "Day of Week");
+    else if (what == "history")
+        other.setNumber(SCH::COMPLETED, 1);
+    QCOMPARE(scheduler::isShiftedCopyOf(other, task), isCopy);
 }
 
 QTEST_GUILESS_MAIN(TestExceptions)

@@ -18,7 +18,10 @@ namespace {
 
 class RecordingQueue final : public scheduler::ScriptQueue {
 public:
-    void QueueScript(qint64 taskId) override { queued << taskId; }
+    void QueueScript(qint64 taskId, const std::optional<std::vector<store::Record>> &) override
+    {
+        queued << taskId;
+    }
     QList<qint64> queued;
 };
 

@@ -174,31 +174,29 @@ void TestOccurrence::nextOccurrence()
     QFETCH(qint64, nextDate);
     QFETCH(qint64, nextTime);
     for (auto next : {&NextOccurrence, &NextOccurrenceStepwise}) {
-        ScriptedPresenter messages;
         Record t = task(type, flags, every, unit, date, time);
-        next(t, refDate, refTime, messages);
+        QVERIFY(next(t, refDate, refTime));
         QCOMPARE(dates::toDate(t.number(SCH::Date)), dates::toDate(nextDate));
         QCOMPARE(t.number(SCH::Time), nextTime);
-        QVERIFY(messages.shown().empty());
         QCOMPARE(t.number(SCH::COMPLETED), 0);
     }
 }
 
 void TestOccurrence::countBelowOneIsRaisedAndKept()
 {
-    ScriptedPresenter messages;
     Record t = task("Custom", "", 0, "day(s)", day(1997, 5, 1), at(9, 0));
-    NextOccurrence(t, day(1997, 5, 1), at(9, 0), messages);
+    QVERIFY(NextOccurrence(t, day(1997, 5, 1), at(9, 0)));
     QCOMPARE(t.number(SCH::Every), 1);
     QCOMPARE(t.number(SCH::Date), day(1997, 5, 2));
 }
 
 void TestOccurrence::unknownUnitIsReportedAndRecursDaily()
 {
-    ScriptedPresenter messages;
     Record t = task("Custom", "", 1, "fortnight(s)", day(1990, 1, 1), at(9, 0));
-    NextOccurrence(t, day(1997, 5, 1), at(9, 0), messages);
+    QVERIFY(!NextOccurrence(t, day(1997, 5, 1), at(9, 0)));
     QCOMPARE(t.number(SCH::Date), day(1997, 5, 2));
+    ScriptedPresenter messages;
+    scheduler::reportInvalidUnits(messages);
     QCOMPARE(messages.shown().size(), 1u);
     QCOMPARE(messages.shown().front().caption, QString("Invalid Units"));
     QCOMPARE(messages.shown().front().text,
@@ -207,9 +205,8 @@ void TestOccurrence::unknownUnitIsReportedAndRecursDaily()
 
 void TestOccurrence::onceIsCompleted()
 {
-    ScriptedPresenter messages;
     Record t = task("Once", "", 1, "", day(1997, 5, 1), at(9, 0));
-    NextOccurrence(t, day(1997, 5, 1), at(9, 0), messages);
+    QVERIFY(NextOccurrence(t, day(1997, 5, 1), at(9, 0)));
     QCOMPARE(t.number(SCH::COMPLETED), 1);
     QCOMPARE(t.number(SCH::Date), day(1997, 5, 1));
 }
@@ -314,13 +311,11 @@ void TestOccurrence::fastPathEqualsTheStepwiseRule()
         const qint64 refDate = date + behind;
         const qint64 refTime = gen.bounded(4) == 0 ? times[gen.bounded(int(std::size(times)))]
                                                    : 1 + gen.bounded(8640000);
-        ScriptedPresenter fastMessages;
-        ScriptedPresenter stepMessages;
         Record fast = t;
         Record stepwise = t;
-        NextOccurrence(fast, refDate, refTime, fastMessages);
-        NextOccurrenceStepwise(stepwise, refDate, refTime, stepMessages);
-        if (!fast.sameValues(stepwise) || fastMessages.numbers() != stepMessages.numbers()) {
+        const bool fastKnown = NextOccurrence(fast, refDate, refTime);
+        const bool stepwiseKnown = NextOccurrenceStepwise(stepwise, refDate, refTime);
+        if (!fast.sameValues(stepwise) || fastKnown != stepwiseKnown) {
             QFAIL(qPrintable(QString("task %1: %2 every %3 %4 from %5 %6, reference %7 %8: fast %9 "
                                      "%10, stepwise %11 %12")
                                  .arg(i)

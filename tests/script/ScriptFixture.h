@@ -67,7 +67,7 @@ public:
     void queue(qint64 task, const QStringList &lines)
     {
         addLines(task, lines);
-        interpreter->QueueScript(task);
+        interpreter->QueueScript(task, std::nullopt);
     }
 
     // Starts a task's program the way a due task's is started, which queues its script.

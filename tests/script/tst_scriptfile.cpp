@@ -3,7 +3,7 @@
 #include "Rows.h"
 #include "ScriptFixture.h"
 #include "script/ScriptFile.h"
-#include "script/ScriptLines.h"
+#include "store/ScriptLines.h"
 #include "script/ScriptOperations.h"
 #include "store/OpenTable.h"
 
@@ -83,7 +83,7 @@ void TestScriptFile::addLines(qint64 task, const QStringList &lines)
 QStringList TestScriptFile::linesOf(qint64 task)
 {
     std::vector<Record> rows;
-    script::readScriptLines(*m_ctx->connection(TableId::Scripting), task, &rows);
+    store::readScriptLines(*m_ctx->connection(TableId::Scripting), task, &rows);
     QStringList lines;
     for (const Record &r : rows)
         lines << QString::number(r.number(SCR::Sequence)) + ": " + describe(r);

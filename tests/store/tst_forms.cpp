@@ -174,10 +174,15 @@ void TestForms::numberingGivesUpAfterThreeFailures()
 {
     QFETCH(Button, answer);
     QFETCH(bool, opens);
-    // Every add is refused and counted (RAISE(FAIL) keeps what the trigger wrote).
-    m_data->rawExec("CREATE TABLE attempts (n INTEGER)");
-    m_data->rawExec("CREATE TRIGGER refuse BEFORE INSERT ON \"S\" BEGIN INSERT INTO attempts "
-                    "VALUES (1); SELECT RAISE(FAIL, 'no room'); END");
+    // Every add is refused; each refusal is reported on the store's debug channel.
+    m_data->rawExec("CREATE TRIGGER refuse BEFORE INSERT ON \"S\" BEGIN "
+                    "SELECT RAISE(FAIL, 'no room'); END");
+    static int refusals;
+    refusals = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) {
+            refusals += text.contains("numbering Schedule failed") ? 1 : 0;
+        });
     messages().answerNext(answer);
     messages().onMessage([&](const StandardMessage &) { m_data->rawExec("DROP TRIGGER refuse"); });
 
@@ -188,7 +193,8 @@ void TestForms::numberingGivesUpAfterThreeFailures()
     QCOMPARE(messages().shown().front().text,
              QString("Attempts to automatically number this record have failed.  Error: no room "
                      "(1811)."));
-    QCOMPARE(m_data->rawScalar("SELECT count(*) FROM attempts").toInt(), 3);
+    qInstallMessageHandler(previous);
+    QCOMPARE(refusals, 3);
     QCOMPARE(m_ctx->response, opens ? Response::None : Response::Cancelled);
     QCOMPARE(column(TableId::Schedule, SCH::KEYID, SCH::ID),
              opens ? QVariantList{1} : QVariantList());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "store/Record.h"
+#include "store/StoreError.h"
+
+#include <vector>
+
+namespace store {
+
+class Connection;
+
+// A task's script lines in sequence order.
+StoreError readScriptLines(Connection &c, qint64 taskId, std::vector<Record> *lines);
+
+// The highest sequence number of the task's lines; 0 when it has none.
+qint64 lastScriptSequence(Connection &c, qint64 taskId);
+
+} // namespace store

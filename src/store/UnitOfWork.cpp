@@ -1,0 +1,134 @@
+#include "store/UnitOfWork.h"
+
+#include "store/Connection.h"
+#include "store/KeyRead.h"
+#include "store/RecordContext.h"
+#include "store/RecordIo.h"
+#include "store/Rules.h"
+#include "store/tables/Schedule.h"
+
+#include <memory>
+
+namespace store {
+
+namespace {
+
+std::function<void()> &afterWriteHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void UnitOfWork::setAfterWriteHook(std::function<void()> hook)
+{
+    afterWriteHook() = std::move(hook);
+}
+
+StoreError nextTaskNumber(Connection &c, qint64 *number)
+{
+    Record last(SCH::table());
+    StoreError e = KeyRead(SCH::table(), SCH::KEYID).backward().first(c, &last);
+    if (!e.ok() && !e.is(ErrorCode::RecordNotAvailable))
+        return e;
+    *number = e.ok() ? last.number(SCH::ID) + 1 : 1;
+    Record taken(SCH::table());
+    for (;;) {
+        e = KeyRead(SCH::table(), SCH::KEYID).where(SCH::ID, *number).first(c, &taken);
+        if (e.is(ErrorCode::RecordNotAvailable))
+            return {};
+        if (!e.ok())
+            return e;
+        ++*number;
+    }
+}
+
+int UnitOfWork::addTaskCopy(const Record &image)
+{
+    m_copies.push_back(m_steps.size());
+    m_steps.push_back({Kind::AddCopy, image});
+    return int(m_copies.size()) - 1;
+}
+
+void UnitOfWork::put(const Record &record)
+{
+    m_steps.push_back({Kind::Put, record});
+}
+
+void UnitOfWork::put(const Record &record, int linkField, int copyIndex)
+{
+    m_steps.push_back({Kind::Put, record, linkField, copyIndex});
+}
+
+void UnitOfWork::remove(const Record &record)
+{
+    m_steps.push_back({Kind::Remove, record});
+}
+
+StoreError UnitOfWork::write(Connection &c, Step &step)
+{
+    switch (step.kind) {
+    case Kind::AddCopy: {
+        qint64 number = 0;
+        if (StoreError e = nextTaskNumber(c, &number); !e.ok())
+            return e;
+        step.record.setNumber(SCH::ID, number);
+        step.record.setStored(0, 0);
+        return addRecord(c, &step.record);
+    }
+    case Kind::Put:
+        if (step.linkField >= 0)
+            step.record.setNumber(step.linkField, copy(step.copyIndex).number(SCH::ID));
+        return putRecord(c, &step.record);
+    case Kind::Remove:
+        if (StoreError e = deleteReadRecord(c, step.record); !e.ok())
+            return e;
+        if (const std::optional<RuleFailure> failure = applyDeleteRules(c, step.record))
+            return failure->args.error.ok() ? StoreError(ErrorCode::RecordChanged)
+                                            : failure->args.error;
+        return {};
+    }
+    return {};
+}
+
+StoreError UnitOfWork::writeInside(Connection &c)
+{
+    for (Step &step : m_steps) {
+        if (StoreError e = write(c, step); !e.ok())
+            return e;
+        if (afterWriteHook())
+            afterWriteHook()();
+    }
+    return {};
+}
+
+StoreError UnitOfWork::run(RecordContext &ctx)
+{
+    if (m_steps.empty())
+        return {};
+    const TableId table = m_steps.front().record.def().id;
+    std::vector<std::unique_ptr<ChildTables>> children;
+    for (const Step &step : m_steps) {
+        if (step.kind != Kind::Remove)
+            continue;
+        children.push_back(std::make_unique<ChildTables>(ctx, step.record.def().id));
+        if (!children.back()->isOpen())
+            return StoreError(ErrorCode::FileNotFound);
+    }
+    Connection &c = *ctx.connection(table);
+    if (StoreError e = c.begin(); !e.ok())
+        return e;
+    // Steps keep what they wrote only once it is committed: a failed run can be run again.
+    const std::vector<Step> planned = m_steps;
+    StoreError e = writeInside(c);
+    if (e.ok())
+        e = c.commit();
+    else
+        c.rollback();
+    if (!e.ok())
+        m_steps = planned;
+    return e;
+}
+
+} // namespace store
