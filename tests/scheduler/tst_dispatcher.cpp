@@ -3,11 +3,14 @@
 #include "Moments.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
+#include "TimeZone.h"
 #include "scheduler/Dispatcher.h"
+#include "scheduler/Exceptions.h"
 #include "scheduler/Launcher.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
 #include "store/OpenTable.h"
+#include "store/RecordIo.h"
 #include "store/Pictures.h"
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
@@ -35,6 +38,77 @@ public:
     QList<qint64> queued;
 };
 
+// A Friday to Tuesday run over the night summer time starts in Berlin (Sunday 28 March).
+const QDate RunFriday(2027, 3, 26);
+
+struct RuleRun {
+    const char *name;
+    FieldValues task; // besides a daily "Run Program" task at 9:00 on the Friday
+    FieldValues other; // a second task, when the row needs one
+    QTime start;       // the program runs from this time on the Friday
+    bool savedByForm;  // the exception rule applied as the task form applies it
+    QStringList performed; // the history copies, in order: weekday and time
+    int warnings;
+};
+
+const RuleRun RuleRuns[] = {
+    {"weekends excepted, next day",
+     {{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}},
+     {},
+     QTime(0, 0),
+     false,
+     {"Fri 09:00", "Sat 09:00 passed over", "Sun 09:00 passed over", "Mon 09:00", "Tue 09:00"},
+     0},
+    {"weekends excepted, previous day",
+     {{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Previous Day"}},
+     {},
+     QTime(0, 0),
+     false,
+     {"Fri 09:00", "Sat 09:00 passed over", "Sun 09:00 passed over", "Mon 09:00", "Tue 09:00"},
+     0},
+    {"time window, moved out of it every day",
+     {{SCH::Time, at(12, 30)},
+      {SCH::ExceptTime, 1},
+      {SCH::ExceptTimeBegin, at(12, 0)},
+      {SCH::ExceptTimeEnd, at(13, 0)}},
+     {},
+     QTime(0, 0),
+     true,
+     {"Sat 13:00", "Sun 13:00", "Mon 13:00", "Tue 13:00"},
+     0},
+    {"a moment before midnight, seen after it",
+     {{SCH::Time, dates::EndOfDay}},
+     {},
+     QTime(0, 0),
+     false,
+     {"Fri 23:59", "Sat 23:59", "Sun 23:59", "Mon 23:59", "Tue 23:59"},
+     0},
+    {"skip if missed, on the hour summer time skips",
+     {{SCH::Time, at(2, 15)}, {SCH::SkipIfMissed, 1}},
+     {},
+     QTime(0, 0),
+     false,
+     {"Fri 02:15", "Sat 02:15", "Sun 02:15", "Mon 02:15", "Tue 02:15"},
+     0},
+    {"task and its warning both missed",
+     {{SCH::AdvanceWarnDate, day(RunFriday)}, {SCH::AdvanceWarnTime, at(8, 0)}},
+     {},
+     QTime(10, 0),
+     false,
+     {"Fri 09:00", "Sat 09:00", "Sun 09:00", "Mon 09:00", "Tue 09:00"},
+     4},
+    {"a warning without a schedule type before it",
+     {{SCH::AdvanceWarnDate, day(RunFriday)}, {SCH::AdvanceWarnTime, at(8, 0)}},
+     {{SCH::ID, 2},
+      {SCH::ScheduleType, ""},
+      {SCH::Disabled, 1},
+      {SCH::AdvanceWarnDate, day(RunFriday) - 1}},
+     QTime(0, 0),
+     false,
+     {"Fri 09:00", "Sat 09:00", "Sun 09:00", "Mon 09:00", "Tue 09:00"},
+     5},
+};
+
 } // namespace
 
 class TestDispatcher final : public QObject {
@@ -55,6 +129,8 @@ private slots:
     void warningWithADateButNoTime();
     void historyExpires();
     void runTaskNowLeavesTheScheduleAlone();
+    void rulesOverFridayToTuesday_data();
+    void rulesOverFridayToTuesday();
 
 private:
     std::unique_ptr<DataFolder> m_data;
@@ -66,6 +142,8 @@ private:
     std::unique_ptr<Dispatcher> m_dispatcher;
     std::unique_ptr<EventLog> m_log;
 
+    // A daily "Run Program" task at 9:00 today, with these values over it.
+    static Record taskRecord(const FieldValues &values);
     void addTask(const FieldValues &values);
     Record task(qint64 id);
     QVariantList ids() { return columnInKeyOrder(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID); }
@@ -109,14 +187,20 @@ void TestDispatcher::cleanup()
     m_data.reset();
 }
 
-void TestDispatcher::addTask(const FieldValues &values)
+Record TestDispatcher::taskRecord(const FieldValues &values)
 {
     FieldValues all{{SCH::TaskType, "Run Program"}, {SCH::Command, "N/A"},
                     {SCH::ScheduleType, "Custom"},  {SCH::Every, 1},
                     {SCH::EveryType, "day(s)"},     {SCH::Date, day(Today)},
                     {SCH::Time, at(9, 0)}};
     all.insert(all.end(), values.begin(), values.end());
-    QVERIFY(addRow(*m_ctx, TableId::Schedule, all).ok());
+    return makeRecord(TableId::Schedule, all);
+}
+
+void TestDispatcher::addTask(const FieldValues &values)
+{
+    Record t = taskRecord(values);
+    QVERIFY(addRecord(*m_ctx->connection(TableId::Schedule), &t).ok());
 }
 
 Record TestDispatcher::task(qint64 id)
@@ -311,6 +395,56 @@ void TestDispatcher::runTaskNowLeavesTheScheduleAlone()
     QCOMPARE(task(5).number(SCH::LastRunDate), 0);
     QCOMPARE(task(5).number(SCH::Date), day(Today) + 3);
     QCOMPARE(ids(), QVariantList{5});
+}
+
+void TestDispatcher::rulesOverFridayToTuesday_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(RuleRuns)); ++i)
+        QTest::newRow(RuleRuns[i].name) << i;
+}
+
+void TestDispatcher::rulesOverFridayToTuesday()
+{
+    QFETCH(int, row);
+    const RuleRun &run = RuleRuns[row];
+    const TimeZoneGuard berlin("Europe/Berlin");
+    FieldValues values{{SCH::ID, 1}, {SCH::Description, "Daily"}, {SCH::Date, day(RunFriday)}};
+    values.insert(values.end(), run.task.begin(), run.task.end());
+    Record daily = taskRecord(values);
+    if (run.savedByForm) {
+        scheduler::ExceptionFacts facts;
+        facts.today = day(RunFriday);
+        daily = scheduler::ApplyExceptions(daily, facts).task;
+    }
+    QVERIFY(addRecord(*m_ctx->connection(TableId::Schedule), &daily).ok());
+    if (!run.other.empty())
+        addTask(run.other);
+
+    // A tick every five minutes of elapsed time, as the frame's timer would tick.
+    const QDateTime end(RunFriday.addDays(5), QTime(0, 5));
+    for (QDateTime now(RunFriday, run.start.addMSecs(500)); now < end; now = now.addSecs(300)) {
+        m_clock.set(now);
+        tick();
+        m_dispatcher->advanceWarningCheck();
+    }
+
+    QStringList performed;
+    for (const QVariant &id : ids()) {
+        const Record copy = task(id.toLongLong());
+        if (!copy.number(SCH::COMPLETED))
+            continue;
+        performed << QLocale::c().toString(dates::toDate(copy.number(SCH::Date)), "ddd") + ' ' +
+                         dates::toTime(copy.number(SCH::Time)).toString("hh:mm") +
+                         (copy.text(SCH::Description).startsWith("(Skipped)") ? " skipped" : "") +
+                         (copy.number(SCH::SkipNextTime) ? " passed over" : "");
+    }
+    QCOMPARE(performed, run.performed);
+    QCOMPARE(m_queue.queued.size(), run.performed.size() - run.performed.filter("passed").size());
+    int warnings = 0;
+    for (const StandardMessage &m : m_data->messages().shown())
+        warnings += m.caption == "Advanced Warning" ? 1 : 0;
+    QCOMPARE(warnings, run.warnings);
 }
 
 QTEST_MAIN(TestDispatcher)
