@@ -1,0 +1,45 @@
+// Started by the crash tests: runs the scheduler's due check once over a data folder, as the
+// program would on a tick, performing at most one task. With a number N it kills itself with
+// SIGKILL after the N-th write of the occurrence, inside its transaction.
+#include "RecordingSoundPlayer.h"
+#include "ScriptedPresenter.h"
+#include "scheduler/Dispatcher.h"
+#include "scheduler/Launcher.h"
+#include "store/Clock.h"
+#include "store/OpenTable.h"
+#include "store/RecordContext.h"
+#include "store/Store.h"
+#include "store/UnitOfWork.h"
+
+#include <QApplication>
+
+#include <csignal>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const int killAfter = argc > 2 ? std::atoi(argv[2]) : 0;
+    int writes = 0;
+    store::UnitOfWork::setAfterWriteHook([&] {
+        if (++writes == killAfter)
+            std::raise(SIGKILL);
+    });
+    ScriptedPresenter messages;
+    store::Store st(QString::fromLocal8Bit(argv[1]), messages);
+    store::RecordContext ctx(st);
+    for (store::TableId id : {store::TableId::Schedule, store::TableId::Holidays,
+                              store::TableId::Scripting, store::TableId::Link}) {
+        if (!store::OpenTable(ctx, id))
+            return 3;
+    }
+    const store::SystemClock clock;
+    RecordingSoundPlayer sound;
+    scheduler::Launcher launcher(messages);
+    scheduler::Dispatcher dispatcher(
+        {ctx, {st, clock, sound, launcher, nullptr, nullptr}, nullptr, nullptr});
+    bool dispatched = false;
+    dispatcher.dueCheck(&dispatched);
+    return dispatched ? 0 : 1;
+}
