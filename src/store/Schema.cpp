@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Connection.h"
+#include "store/Log.h"
 #include "store/Sql.h"
 #include "store/Statement.h"
 
@@ -243,6 +244,41 @@ StoreError checkOwner(Connection &c, const QString &ownerPassword)
                                                            : StoreError(ErrorCode::InvalidPassword);
 }
 
+StoreError checkKeyContents(Connection &c, const TableDef &def)
+{
+    // One pass over the table counts the rows each key takes in.
+    QStringList counts{QStringLiteral("count(*)")};
+    for (int key = 0; key < int(def.keys.size()); ++key) {
+        const QString condition = sql::blanksCondition(def, key);
+        if (!condition.isEmpty())
+            counts << QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition);
+    }
+    const QString table = sql::quoted(def.internalName);
+    Statement rows(c, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED").arg(counts.join(u", "), table));
+    StoreError e = rows.exec();
+    if (!e.ok() || !rows.next())
+        return e;
+    int column = 1;
+    for (int key = 0; key < int(def.keys.size()); ++key) {
+        const QString condition = sql::blanksCondition(def, key);
+        const qint64 expected = rows.value(condition.isEmpty() ? 0 : column++).toLongLong();
+        const QVariant indexed = c.scalar(QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2%3")
+                                              .arg(table, sql::quoted(sql::indexName(def, key)),
+                                                   condition.isEmpty()
+                                                       ? QString()
+                                                       : QStringLiteral(" WHERE ") + condition),
+                                          &e);
+        if (!e.ok())
+            return e;
+        if (indexed.toLongLong() != expected) {
+            qCWarning(lcStore) << "key" << sql::indexName(def, key) << "holds" << indexed.toLongLong()
+                               << "of" << expected << "records";
+            return StoreError(ErrorCode::KeyMustBeRebuilt);
+        }
+    }
+    return {};
+}
+
 StoreError inspectTable(Connection &c, const TableDef &def, int version)
 {
     const QString table = QString::fromLatin1(def.internalName);
@@ -270,7 +306,7 @@ StoreError inspectTable(Connection &c, const TableDef &def, int version)
         if (!found || ddl != sql::createIndex(def, key))
             return StoreError(ErrorCode::KeyMustBeRebuilt);
     }
-    return {};
+    return checkKeyContents(c, def);
 }
 
 StoreError createTable(Connection &c, const TableDef &def, int version)

@@ -173,6 +173,17 @@ void TestOpenTable::damagedKey_data()
         << QStringList{"DROP INDEX \"SCH_KEYDATE\"",
                        "CREATE INDEX \"SCH_KEYDATE\" ON \"S\" (\"Time\", \"Date\")"}
         << int(Button::Yes) << true << QList<int>{2} << QStringList();
+    // The index is there as declared but its content is gone, as in a damaged file: reads in
+    // its order would find nothing.
+    QTest::newRow("key that lost its records rebuilt on Yes")
+        << int(TableId::Schedule)
+        << QStringList{"INSERT INTO \"S\" (\"ID\", \"Date\", \"Time\") VALUES (1, 80000, 1)",
+                       "CREATE INDEX \"twin\" ON \"S\" (\"Disabled\") WHERE 0",
+                       "PRAGMA writable_schema = ON",
+                       "UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM sqlite_schema "
+                       "WHERE name = 'twin') WHERE name = 'SCH_KEYDATEENABLED'",
+                       "DELETE FROM sqlite_schema WHERE name = 'twin'"}
+        << int(Button::Yes) << true << QList<int>{2} << QStringList();
     QTest::newRow("No ends the program")
         << int(TableId::Schedule) << QStringList{"DROP INDEX \"SCH_KEYID\""} << int(Button::No)
         << false << QList<int>{2} << QStringList{"Invalid Key!"};
@@ -196,8 +207,7 @@ void TestOpenTable::damagedKey()
         RecordContext ctx(data.store());
         QVERIFY(OpenTable(ctx, id));
     }
-    for (const QString &sql : damage)
-        data.rawExec(sql);
+    data.rawExec(damage);
     data.restart();
     data.messages().answerNext(Button(answer));
     RecordContext ctx(data.store());

@@ -38,8 +38,14 @@ void DataFolder::restart()
 
 void DataFolder::rawExec(const QString &sql) const
 {
+    rawExec(QStringList{sql});
+}
+
+void DataFolder::rawExec(const QStringList &statements) const
+{
     withRawConnection(databasePath(), [&](QSqlQuery &q) {
-        QVERIFY2(q.exec(sql), qPrintable(sql + u' ' + q.lastError().text()));
+        for (const QString &sql : statements)
+            QVERIFY2(q.exec(sql), qPrintable(sql + u' ' + q.lastError().text()));
     });
 }
 

@@ -26,6 +26,8 @@ public:
 
     // Runs SQL on the database file outside the store, the way another tool would.
     void rawExec(const QString &sql) const;
+    // Several statements on one connection, for settings that last only as long as it.
+    void rawExec(const QStringList &statements) const;
     QVariant rawScalar(const QString &sql) const;
     // Builds the database file from an SQL script of statements ended by ";" at a line end.
     void rawLoad(const QString &scriptPath) const;
