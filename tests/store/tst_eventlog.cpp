@@ -62,14 +62,19 @@ void TestEventLog::fixedWidthRecords_data()
         << "Tallimer 97 Version 1.5"
         << "10/31/59  5:30 PM   Started                       Tallimer 97 Version 1.5" +
                QString(27, ' ');
-    QTest::newRow("long date cut to 10")
+    // A date that does not fit is written in a picture that does, never cut inside its year.
+    QTest::newRow("long date in a picture that fits")
         << "d4"
         << "Run Program"
         << "N/A"
-        << "October 315:30 PM   Run Program                   N/A" + QString(47, ' ');
+        << "10/31/59  5:30 PM   Run Program                   N/A" + QString(47, ' ');
+    QTest::newRow("ten characters fit") << "d2"
+                                        << "Exit Tallimer"
+                                        << ""
+                                        << "10/31/19595:30 PM   Exit Tallimer" + QString(67, ' ');
     QTest::newRow("long label and data cut, never wrapped")
         << "d3" << QString(35, 'L') << "line one\nline two\t" + QString(60, 'x')
-        << "OCT 31,1955:30 PM   " + QString(30, 'L') + "line one line two " + QString(32, 'x');
+        << "10/31/59  5:30 PM   " + QString(30, 'L') + "line one line two " + QString(32, 'x');
 }
 
 void TestEventLog::fixedWidthRecords()
@@ -113,7 +118,7 @@ void TestEventLog::existingFileFoundWhateverItsCase()
     ManualClock clock(m_halloween);
     EventLog log(data.store(), clock);
     log.add("Exit Tallimer", "");
-    QVERIFY(data.readFile("TL97EVNT.LOG").startsWith("earlier line\r\nOCT 31,195"));
+    QVERIFY(data.readFile("TL97EVNT.LOG").startsWith("earlier line\r\n10/31/59"));
     QCOMPARE(QDir(data.path(".")).entryList({"*.LOG", "*.log"}), QStringList{"TL97EVNT.LOG"});
 }
 
