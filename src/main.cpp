@@ -15,6 +15,7 @@
 #include "script_ui/WindowLookup.h"
 #include "store/Clock.h"
 #include "store/Config.h"
+#include "store/DataFolderAccess.h"
 #include "store/EventLog.h"
 #include "store/ProfileFile.h"
 #include "store/Store.h"
@@ -24,26 +25,22 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 #include <cstdio>
 
 namespace {
 
-// The data folder: the one given, else tallimer97 in the user's data folder. Created private
-// to the user, and made the working folder, where the program's files are named relative to it.
+// The data folder: the one given, else tallimer97 in the user's data folder.
 QString dataFolder(const QCommandLineParser &options)
 {
-    QString folder = options.value(QStringLiteral("data-dir"));
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/tallimer97");
-    folder = QDir(folder).absolutePath();
-    if (!QDir().mkpath(folder) ||
-        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
-        !QDir::setCurrent(folder))
-        return QString();
-    return folder;
+    const QString folder = options.value(QStringLiteral("data-dir"));
+    return QDir(folder.isEmpty() ? QStandardPaths::writableLocation(
+                                       QStandardPaths::GenericDataLocation) +
+                                       QStringLiteral("/tallimer97")
+                                 : folder)
+        .absolutePath();
 }
 
 // The process terminator installed beside this program, else the one found on PATH.
@@ -71,8 +68,12 @@ int main(int argc, char **argv)
                        QStringLiteral("DIR")});
     options.process(app);
     const QString folder = dataFolder(options);
-    if (folder.isEmpty()) {
-        std::fprintf(stderr, "tl97: cannot use the data folder\n");
+    if (const QString problem = store::useDataFolder(folder); !problem.isEmpty()) {
+        std::fprintf(stderr, "tl97: cannot use the data folder %s: %s\n", qPrintable(folder),
+                     qPrintable(problem));
+        QMessageBox::critical(nullptr, QStringLiteral("Data Folder Error"),
+                              QStringLiteral("Tallimer 97 cannot keep its data in %1: %2.")
+                                  .arg(QDir::toNativeSeparators(folder), problem));
         return 1;
     }
 

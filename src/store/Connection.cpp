@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSqlError>
 
 namespace store {
@@ -21,6 +22,7 @@ QString nextConnectionName()
 // Open connections by file, for the whole process.
 QMutex openFilesMutex;
 QHash<QString, int> openFiles;
+QSet<Connection *> liveConnections;
 
 QString fileKey(const QString &path)
 {
@@ -54,18 +56,32 @@ std::unique_ptr<Connection> Connection::open(const QString &path, int busyTimeou
     c->m_key = fileKey(path);
     const QMutexLocker lock(&openFilesMutex);
     ++openFiles[c->m_key];
+    liveConnections.insert(c.get());
     return c;
 }
 
-Connection::~Connection()
+void Connection::close()
 {
     if (m_inTransaction)
         rollback();
     m_statements.clear();
     m_db.close();
-    if (!m_key.isEmpty()) {
+}
+
+void Connection::closeAll()
+{
+    const QMutexLocker lock(&openFilesMutex);
+    for (Connection *c : std::as_const(liveConnections))
+        c->close();
+}
+
+Connection::~Connection()
+{
+    close();
+    {
         const QMutexLocker lock(&openFilesMutex);
-        if (--openFiles[m_key] <= 0)
+        liveConnections.remove(this);
+        if (!m_key.isEmpty() && --openFiles[m_key] <= 0)
             openFiles.remove(m_key);
     }
     m_db = QSqlDatabase();

@@ -31,6 +31,9 @@ public:
     // such a file would drop the process's POSIX locks on it, which SQLite relies on: another
     // process could then checkpoint and delete the write-ahead log still in use here.
     static bool isOpenInProcess(const QString &path);
+    // Closes every connection of the process, for a program that must end at once: SQLite then
+    // folds its write-ahead log back into each file and removes the log and its index.
+    static void closeAll();
 
     // Switches the file to write-ahead logging, so readers never wait for a writer. This writes
     // to the file: call it only once the file is known to be the store's own.
@@ -60,6 +63,8 @@ private:
     QString m_name;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_statements;
+
+    void close();
     bool m_inTransaction = false;
 };
 

@@ -3,6 +3,7 @@
 #include "store/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace store {
@@ -110,10 +111,14 @@ void ProfileFile::setValue(const QString &section, const QString &key, const QSt
 bool ProfileFile::save() const
 {
     QSaveFile file(m_path);
+    const bool isNew = !QFileInfo::exists(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcStore) << "cannot write" << m_path << file.errorString();
         return false;
     }
+    // Private like the other data files; an existing file keeps the mode its owner gave it.
+    if (isNew)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const QString &line : m_lines)
         file.write(line.toUtf8() + '\n');
     if (!file.commit()) {

@@ -6,10 +6,12 @@
 #include "store/Statement.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,9 +183,32 @@ StoreError copyByName(Connection &c, const TableDef &def, const QString &from, c
 
 } // namespace
 
+namespace {
+
+const QString StagingMark = QStringLiteral(".new-");
+
+} // namespace
+
+void removeStaleStagings(const QString &folder, const QStringList &files)
+{
+    const QDir dir(folder);
+    QStringList patterns;
+    for (const QString &file : files)
+        patterns << file + StagingMark + QLatin1Char('*');
+    for (const QString &name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) {
+        bool isNumber = false;
+        const qint64 pid = name.mid(name.lastIndexOf(StagingMark) + StagingMark.size()).toLongLong(&isNumber);
+        // Another process may be creating its file right now: only a dead one's is left over.
+        if (!isNumber || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            qCInfo(lcStore) << "removed" << name << "left by an interrupted start";
+    }
+}
+
 StoreError createFile(const QString &path, const QString &ownerPassword)
 {
-    const QString staging = QStringLiteral("%1.new-%2").arg(path).arg(getpid());
+    const QString staging = path + StagingMark + QString::number(getpid());
     const QByteArray stagingName = QFile::encodeName(staging);
     const int fd = ::open(stagingName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)

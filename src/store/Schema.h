@@ -4,6 +4,7 @@
 #include "store/TableDef.h"
 
 #include <QString>
+#include <QStringList>
 
 // The file- and table-level work behind OpenTable: creating data files and tables, telling
 // whether an existing file and table are sound, rebuilding keys, converting older layouts.
@@ -17,6 +18,8 @@ namespace store::schema {
 // given. The file appears complete or not at all; when another process created it first,
 // theirs is kept.
 StoreError createFile(const QString &path, const QString &ownerPassword);
+// Removes what a start that was killed while creating one of these files left in the folder.
+void removeStaleStagings(const QString &folder, const QStringList &files);
 
 // Checks an existing file before the database engine opens it, so that a file that is not a
 // database, or one the user made read-only, is refused without being touched.

@@ -1,5 +1,7 @@
 #include "toolkit/MessageBoxPresenter.h"
 
+#include "store/Connection.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -70,7 +72,10 @@ MessageBoxPresenter::MessageBoxPresenter(QWidget *parent, std::function<void()> 
 
 std::function<void()> MessageBoxPresenter::defaultEnd()
 {
-    return [] { std::exit(EXIT_FAILURE); };
+    return [] {
+        store::Connection::closeAll();
+        std::exit(EXIT_FAILURE);
+    };
 }
 
 Button MessageBoxPresenter::present(const store::StandardMessage &message)

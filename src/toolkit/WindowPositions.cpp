@@ -3,7 +3,12 @@
 #include "store/FileNames.h"
 #include "store/ProfileFile.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 namespace toolkit {
 
@@ -29,6 +34,40 @@ QRect normalGeometry(QWidget *window)
     if (window->isMaximized())
         window->showNormal();
     return window->geometry();
+}
+
+// The screen the place overlaps most, else the one nearest to it.
+const QScreen *nearestScreen(const QRect &place)
+{
+    const QScreen *best = nullptr;
+    qint64 bestScore = std::numeric_limits<qint64>::min();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const QRect shared = area.intersected(place);
+        const QPoint apart = area.center() - place.center();
+        const qint64 score = shared.isEmpty() ? -qint64(apart.manhattanLength())
+                                              : qint64(shared.width()) * shared.height();
+        if (score > bestScore) {
+            bestScore = score;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+// A place saved on a screen that is gone, or a size larger than the screen now, would leave
+// the window where the user cannot reach it: it is moved and shrunk onto the nearest screen.
+QRect onScreen(const QRect &place)
+{
+    const QScreen *screen = nearestScreen(place);
+    if (!screen)
+        return place;
+    const QRect area = screen->availableGeometry();
+    QRect fitted(place.topLeft(),
+                 QSize(std::min(place.width(), area.width()), std::min(place.height(), area.height())));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    return fitted;
 }
 
 } // namespace
@@ -67,8 +106,10 @@ void WindowPositions::restore(QWidget *window, const QString &section, bool resi
         const int y = file.value(section, YPosit).toInt();
         const int w = resizable ? file.value(section, Width).toInt() : window->width();
         const int h = resizable ? file.value(section, Height).toInt() : window->height();
+        // A child of the frame's area may be anywhere in it: the area scrolls to it.
         if (y != 0 && w != 0 && h != 0)
-            window->setGeometry(x, y, w, h);
+            window->setGeometry(window->isWindow() ? onScreen(QRect(x, y, w, h))
+                                                   : QRect(x, y, w, h));
     }
     const bool maximized =
         file.value(section, Maximize).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +31,11 @@ class TestProgram final : public QObject {
 private slots:
     void startsAndEndsThroughTheExitPath_data();
     void startsAndEndsThroughTheExitPath();
+    void refusesAFolderItCannotUse_data();
     void refusesAFolderItCannotUse();
+    void newFolderIsPrivateAnExistingOneKeepsItsMode_data();
+    void newFolderIsPrivateAnExistingOneKeepsItsMode();
+    void haltLeavesNoJournalBehind();
     void performsDueTasksOnePerTick();
     void inactiveSchedulerWaitsUntilMadeActiveInSetup();
     void recordsWindowTitlesWhenAsked();
@@ -42,6 +47,31 @@ private:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Answers each box with these titles by Enter until the program has ended.
+    static void answerUntilEnded(const Desktop &desktop, QProcess &program,
+                                 const QStringList &titles)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (program.state() != QProcess::NotRunning && waited.elapsed() < 30000) {
+            for (const QString &title : titles) {
+                const QByteArray box = desktop.xdotool({"search", "--onlyvisible", "--name", title});
+                if (!box.isEmpty()) {
+                    desktop.activate(QString::fromLatin1(box.split('\n').first()));
+                    desktop.keys({"Return"});
+                }
+            }
+            program.waitForFinished(200);
+        }
+    }
+    // The names in a folder with their modes, to show that a refused folder was left alone.
+    static QStringList contents(const QString &path)
+    {
+        QStringList found{QString::number(QFileInfo(path).permissions(), 16)};
+        for (const QFileInfo &f : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            found << f.fileName();
+        return found;
     }
 };
 
@@ -82,13 +112,106 @@ void TestProgram::startsAndEndsThroughTheExitPath()
     QVERIFY(read(data + "/POSITION.INI").contains("[Main]"));
 }
 
+void TestProgram::refusesAFolderItCannotUse_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a place no folder can be made") << "proc" << "its parent folder cannot be created";
+    QTest::newRow("a file") << "file" << "it is not a folder";
+    QTest::newRow("a read-only folder") << "read-only" << "it is read-only";
+}
+
 void TestProgram::refusesAFolderItCannotUse()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString data = dir.filePath("data");
+    if (kind == "proc") {
+        data = "/proc/not-a-place-for-data/data";
+    } else if (kind == "file") {
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QStringList before = contents(data);
+
+    const Desktop desktop;
     QProcess program;
-    program.start(TL97_BINARY, {"--data-dir", "/proc/not-a-place-for-data"});
-    QVERIFY(program.waitForFinished(20000));
+    program.setProcessEnvironment(desktop.display().environment());
+    program.start(TL97_BINARY, {"--data-dir", data});
+    QVERIFY(!desktop.waitForWindow("^Data Folder Error$").isEmpty());
+    answerUntilEnded(desktop, program, {"^Data Folder Error$"});
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().contains("cannot use the data folder"));
+    QVERIFY(program.readAllStandardError().contains("cannot use the data folder " +
+                                                    data.toUtf8() + ": " + reason.toUtf8()));
+    QCOMPARE(contents(data), before);
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestProgram::newFolderIsPrivateAnExistingOneKeepsItsMode_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("a new folder") << false;
+    QTest::newRow("an existing folder") << true;
+}
+
+void TestProgram::newFolderIsPrivateAnExistingOneKeepsItsMode()
+{
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString data = dir.filePath("new/data");
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther;
+    if (existing) {
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::setPermissions(data, shared));
+    }
+    QProcess program;
+    program.start(TL97_BINARY, {"--data-dir", data});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(data + "/TL97.TPS"), 20000);
+    // A started program has shown its frame, which it places on its way out.
+    QTest::qWait(1000);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    // The owner's, group's and others' bits, without Qt's bits for the user running the test.
+    const QFile::Permissions modeBits(0x7077);
+    QCOMPARE(QFileInfo(data).permissions() & modeBits,
+             existing ? shared : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QFileInfo(data + "/POSITION.INI").permissions() & modeBits,
+             QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestProgram::haltLeavesNoJournalBehind()
+{
+    // The tag file is not a database: opening it ends the program, with the task file open.
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    QVERIFY(QDir().mkpath(data));
+    QFile tags(data + "/TagFile_.TPS");
+    QVERIFY(tags.open(QIODevice::WriteOnly));
+    tags.write("these are not the tags of any database");
+    tags.close();
+    // A staged file of a first start that was killed (no process has this number).
+    QFile staged(data + "/TL97.TPS.new-999999999");
+    QVERIFY(staged.open(QIODevice::WriteOnly));
+    staged.close();
+
+    const Desktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.display().environment());
+    program.start(TL97_BINARY, {"--data-dir", data});
+    QVERIFY(!desktop.waitForWindow("^File Access Error$").isEmpty());
+    answerUntilEnded(desktop, program, {"^File Access Error$", "^Halt$"});
+    QCOMPARE(program.state(), QProcess::NotRunning);
+    QCOMPARE(program.exitCode(), 1);
+    QStringList left = QDir(data).entryList(QDir::Files);
+    left.sort();
+    QCOMPARE(left, (QStringList{"TL97.TPS", "TagFile_.TPS"}));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "DataFolder.h"
 #include "toolkit/WindowPositions.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -88,6 +90,16 @@ void TestWindowPositions::restore_data()
         << QRect(300, 310, 200, 150);
     QTest::newRow("garbage numbers")
         << QByteArray("[Setup]\nXPosit=left\nYPosit=top\n") << true << own;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("off every screen comes back onto one")
+        << QByteArray("[Setup]\nXPosit=30000\nYPosit=20000\nWidth=300\nHeight=200\n") << true
+        << QRect(screen.right() - 299, screen.bottom() - 199, 300, 200);
+    QTest::newRow("left of every screen")
+        << QByteArray("[Setup]\nXPosit=-4000\nYPosit=50\nWidth=300\nHeight=200\n") << true
+        << QRect(screen.left(), 50, 300, 200);
+    QTest::newRow("larger than the screen shrinks to it")
+        << QByteArray("[Setup]\nXPosit=10\nYPosit=10\nWidth=9000\nHeight=9000\n") << true
+        << screen;
 }
 
 void TestWindowPositions::restore()
