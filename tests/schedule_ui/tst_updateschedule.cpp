@@ -72,6 +72,7 @@ private slots:
     void monthEndDisablesTheOrdinalsAndDays();
     void aDateOffTheScheduleIsReportedAndKept();
     void theExceptionRuleAndTheUsersEditsBothReachTheStore();
+    void aStaleLinkNeverDeletesAnotherTask();
     void deletingNeedsNoWindow();
     void aSoundThatCannotPlaySendsTheFocusToBrowse();
     void anUnreadableDateKeepsTheFormOpen();
@@ -444,6 +445,34 @@ void TestUpdateSchedule::theExceptionRuleAndTheUsersEditsBothReachTheStore()
     QCOMPARE(storedTask(*m_ctx, link).number(SCH::ID), 0);
     QCOMPARE(storedTask(*m_ctx, newLink).text(SCH::Description), QString("Pay the rent today"));
     QCOMPARE(storedTask(*m_ctx, newLink).number(SCH::SkipNextTime), 0);
+}
+
+void TestUpdateSchedule::aStaleLinkNeverDeletesAnotherTask()
+{
+    // The task's shifted copy ran and is gone; its number now belongs to the user's own task.
+    const qint64 other = addTask({{SCH::Description, "Dentist"},
+                                  {SCH::TaskType, "Display Message"},
+                                  {SCH::ScheduleType, "Once"},
+                                  {SCH::Date, day(2026, 12, 15)},
+                                  {SCH::Time, at(8, 0)}});
+    const qint64 id = addTask({{SCH::Description, "Pay the rent"},
+                               {SCH::TaskType, "Display Message"},
+                               {SCH::ScheduleType, "Monthly"},
+                               {SCH::Date, day(2026, 12, 12)},
+                               {SCH::Time, at(8, 0)},
+                               {SCH::ExceptWeekends, 1},
+                               {SCH::ShiftType, "Next Day"},
+                               {SCH::ExceptionLink, other}});
+    m_ctx->record(TableId::Schedule) = storedTask(*m_ctx, id);
+    m_form = openForm(Request::Change);
+    QVERIFY(m_form);
+    type(SCH::Description, "Pay the rent now");
+    m_form->accept();
+    QCOMPARE(m_ctx->response, Response::Completed);
+    QCOMPARE(storedTask(*m_ctx, other).text(SCH::Description), QString("Dentist"));
+    const qint64 link = storedTask(*m_ctx, id).number(SCH::ExceptionLink);
+    QVERIFY(link != 0 && link != other);
+    QCOMPARE(storedTask(*m_ctx, link).number(SCH::Date), day(2026, 12, 14));
 }
 
 void TestUpdateSchedule::deletingNeedsNoWindow()

@@ -129,6 +129,7 @@ private slots:
     void warningWithADateButNoTime();
     void historyExpires();
     void runTaskNowLeavesTheScheduleAlone();
+    void performedShiftedCopyIsUnlinked();
     void rulesOverFridayToTuesday_data();
     void rulesOverFridayToTuesday();
 
@@ -395,6 +396,29 @@ void TestDispatcher::runTaskNowLeavesTheScheduleAlone()
     QCOMPARE(task(5).number(SCH::LastRunDate), 0);
     QCOMPARE(task(5).number(SCH::Date), day(Today) + 3);
     QCOMPARE(ids(), QVariantList{5});
+}
+
+void TestDispatcher::performedShiftedCopyIsUnlinked()
+{
+    // Saturday's occurrence of the weekly task went to a copy on Monday, today.
+    const FieldValues rule{{SCH::Description, "Mow"}, {SCH::ExceptWeekends, 1},
+                           {SCH::ShiftType, "Next Day"}};
+    FieldValues source{{SCH::ID, 1},
+                       {SCH::ScheduleType, "Day of Week"},
+                       {SCH::Saturday, 1},
+                       {SCH::Date, day(Today) + 3},
+                       {SCH::SkipNextTime, 1},
+                       {SCH::ExceptionLink, 2}};
+    FieldValues copy{{SCH::ID, 2}, {SCH::ScheduleType, "Once"}};
+    source.insert(source.end(), rule.begin(), rule.end());
+    copy.insert(copy.end(), rule.begin(), rule.end());
+    addTask(source);
+    addTask(copy);
+    QVERIFY(tick());
+    QCOMPARE(m_queue.queued, QList<qint64>{2});
+    // Its number may be given to another task now: the link that named it is gone with it.
+    QCOMPARE(task(1).number(SCH::ExceptionLink), 0);
+    QCOMPARE(task(1).number(SCH::SkipNextTime), 1);
 }
 
 void TestDispatcher::rulesOverFridayToTuesday_data()
