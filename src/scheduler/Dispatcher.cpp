@@ -148,9 +148,7 @@ std::optional<Record> Dispatcher::linkingTask(const Record &task)
 {
     // Only a one-time task that kept a day rule can be a shifted copy; looking for its source
     // reads the whole table, so no other task pays for it.
-    if (task.text(SCH::ScheduleType) != QLatin1String("Once") ||
-        !(task.number(SCH::ExceptWeekends) || task.number(SCH::ExceptWeekdays) ||
-          task.number(SCH::ExceptHolidays)))
+    if (task.text(SCH::ScheduleType) != QLatin1String("Once") || !exceptsDays(task))
         return std::nullopt;
     std::vector<Record> sources;
     store::KeyRead(SCH::table(), SCH::KEYID)
@@ -165,8 +163,7 @@ std::optional<Record> Dispatcher::linkingTask(const Record &task)
 
 bool Dispatcher::DispatchTask()
 {
-    const Record due = m_s.ctx.record(TableId::Schedule);
-    Record task = due;
+    Record task = m_s.ctx.record(TableId::Schedule);
     const bool skipNext = task.number(SCH::SkipNextTime) != 0;
     bool skipped = false;
     bool alarmPlayed = false;
@@ -217,7 +214,6 @@ bool Dispatcher::DispatchTask()
         if (!skipped)
             perform(task, true, script);
     }
-    m_s.ctx.record(TableId::Schedule) = outcome.deleted ? due : outcome.next->task;
     return true;
 }
 

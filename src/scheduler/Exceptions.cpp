@@ -34,12 +34,6 @@ bool isWeekend(qint64 date)
     return day == 0 || day == 6;
 }
 
-bool hasDayRule(const Record &task)
-{
-    return task.number(SCH::ExceptWeekends) || task.number(SCH::ExceptWeekdays) ||
-           task.number(SCH::ExceptHolidays);
-}
-
 // Every annual holiday dated before today moves on a year, once per check; the dates that are
 // holidays afterwards.
 std::set<qint64> holidayDates(const ExceptionFacts &facts, ExceptionOutcome &out)
@@ -104,14 +98,14 @@ qint64 allowedDay(const Record &task, int direction, const std::set<qint64> &hol
 // Whether the task's own schedule, going on from its current occurrence, runs at the moment.
 bool runsLaterAt(Record probe, qint64 date, qint64 time)
 {
-    for (qint64 step = 0; step < MostShiftDays && !probe.number(SCH::COMPLETED); ++step) {
-        NextOccurrence(probe, probe.number(SCH::Date), probe.number(SCH::Time) + 1);
-        const int order = CompareDateTime(probe.number(SCH::Date), probe.number(SCH::Time), date,
-                                          time);
-        if (order >= 0)
-            return order == 0;
-    }
-    return false;
+    // The first occurrence at or after the moment: rules that keep the time of day step past a
+    // whole reference date, so the day before is given.
+    if (repeatsWithinDays(probe))
+        NextOccurrence(probe, date, time);
+    else
+        NextOccurrence(probe, date - 1, time);
+    return !probe.number(SCH::COMPLETED) &&
+           CompareDateTime(probe.number(SCH::Date), probe.number(SCH::Time), date, time) == 0;
 }
 
 // The occurrence inside the time window moves out of it; true when it had to.
@@ -186,6 +180,12 @@ void shiftToCopy(ExceptionOutcome &out, const ExceptionFacts &facts, int directi
 
 } // namespace
 
+bool exceptsDays(const Record &task)
+{
+    return task.number(SCH::ExceptWeekends) || task.number(SCH::ExceptWeekdays) ||
+           task.number(SCH::ExceptHolidays);
+}
+
 ExceptionOutcome ApplyExceptions(const Record &task, const ExceptionFacts &facts)
 {
     ExceptionOutcome out(task);
@@ -197,7 +197,7 @@ ExceptionOutcome ApplyExceptions(const Record &task, const ExceptionFacts &facts
         out.changed = !t.sameValues(task);
         return out;
     }
-    const bool dayRule = hasDayRule(t);
+    const bool dayRule = exceptsDays(t);
     if (!dayRule && !t.number(SCH::ExceptTime))
         return out;
 
@@ -234,7 +234,7 @@ bool isShiftedCopyOf(const Record &copy, const Record &task)
 ExceptionFacts readExceptionFacts(store::RecordContext &ctx, const Record &task)
 {
     ExceptionFacts facts;
-    if (!hasDayRule(task) || task.text(SCH::ScheduleType) == QLatin1String("Once"))
+    if (!exceptsDays(task) || task.text(SCH::ScheduleType) == QLatin1String("Once"))
         return facts;
     if (task.number(SCH::ExceptHolidays)) {
         store::KeyRead(HOL::table(), HOL::KeyHolidayDate)

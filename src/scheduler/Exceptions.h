@@ -52,6 +52,9 @@ struct ExceptionOutcome {
 // loses its rule.
 ExceptionOutcome ApplyExceptions(const store::Record &task, const ExceptionFacts &facts);
 
+// Whether the task excepts weekends, weekdays or holidays.
+bool exceptsDays(const store::Record &task);
+
 // Reads from the context what ApplyExceptions needs for this task (Schedule and Holidays open).
 ExceptionFacts readExceptionFacts(store::RecordContext &ctx, const store::Record &task);
 

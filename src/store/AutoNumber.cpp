@@ -45,24 +45,23 @@ bool ReserveNumber(RecordContext &ctx, TableId id)
     for (;;) {
         // The highest number is read under the write lock, so another process adding at the
         // same moment cannot take it too.
-        StoreError e = c.begin();
+        if (StoreError e = c.begin(); !e.ok()) {
+            ctx.messages().show(35, argsFor(id, e));
+            return false;
+        }
         qint64 highest = 0;
-        if (e.ok()) {
-            if (e = highestNumber(c, primed, &highest); !e.ok()) {
-                c.rollback();
-                ctx.messages().show(35, argsFor(id, e));
-                return false;
-            }
+        if (StoreError e = highestNumber(c, primed, &highest); !e.ok()) {
+            c.rollback();
+            ctx.messages().show(35, argsFor(id, e));
+            return false;
         }
         Record candidate = primed;
         candidate.setNumber(numberField, highest + 1);
-        if (e.ok()) {
-            e = addRecord(c, &candidate);
-            if (e.ok())
-                e = c.commit();
-            else
-                c.rollback();
-        }
+        StoreError e = addRecord(c, &candidate);
+        if (e.ok())
+            e = c.commit();
+        else
+            c.rollback();
         if (e.ok()) {
             current = candidate;
             return true;

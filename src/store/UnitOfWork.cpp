@@ -84,9 +84,13 @@ StoreError UnitOfWork::write(Connection &c, Step &step)
     case Kind::Remove:
         if (StoreError e = deleteReadRecord(c, step.record); !e.ok())
             return e;
-        if (const std::optional<RuleFailure> failure = applyDeleteRules(c, step.record))
-            return failure->args.error.ok() ? StoreError(ErrorCode::RecordChanged)
-                                            : failure->args.error;
+        if (const std::optional<RuleFailure> failure = applyDeleteRules(c, step.record)) {
+            // A restricting child has no error of its own: say which table refers to it.
+            return failure->args.error.ok()
+                       ? StoreError::engine(QStringLiteral("referred to from ") + failure->args.file,
+                                            failure->message)
+                       : failure->args.error;
+        }
         return {};
     }
     return {};

@@ -327,6 +327,9 @@ void TestProgram::inactiveSchedulerWaitsUntilMadeActiveInSetup()
     QProcess program;
     program.setProcessEnvironment(desktop.display().environment());
     tasks.start(program);
+    // However long a loaded machine takes to start it, the program says when it is up; its
+    // first inactive tick then names the frame so.
+    QTRY_VERIFY_WITH_TIMEOUT(read(tasks.data + "/TL97Evnt.LOG").contains("Started"), 90000);
     const QString frame = desktop.waitForWindow("^Tallimer 97 \\(Inactive\\)$");
     QVERIFY(!frame.isEmpty());
     QTest::qWait(4000); // inactive ticks
