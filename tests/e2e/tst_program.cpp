@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "LoggingDataFolder.h"
 #include "Rows.h"
 #include "ScriptedPresenter.h"
 #include "platform/KeyInjector.h"
@@ -87,13 +88,8 @@ void TestProgram::startsAndEndsThroughTheExitPath()
 {
     QFETCH(int, signal);
     QTemporaryDir dir;
-    const QString data = dir.filePath("data");
-    QVERIFY(QDir().mkpath(data));
-    {
-        QFile ini(data + "/TL97.INI");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nLogEvents=1\n");
-    }
+    const QString data = loggingDataFolder(dir);
+    QVERIFY(!data.isEmpty());
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
@@ -220,15 +216,7 @@ namespace {
 struct DueTasks {
     QTemporaryDir dir;
     ScriptedPresenter messages;
-    QString data = dir.filePath("data");
-
-    DueTasks()
-    {
-        QDir().mkpath(data);
-        QFile ini(data + "/TL97.INI");
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Settings]\nLogEvents=1\n");
-    }
+    QString data = loggingDataFolder(dir);
 
     void add(qint64 id, const char *description, const FieldValues &more, int minutesAgo = 1)
     {

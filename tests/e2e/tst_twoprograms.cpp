@@ -1,3 +1,4 @@
+#include "LoggingDataFolder.h"
 #include "Rows.h"
 #include "ScriptedPresenter.h"
 #include "store/Dates.h"
@@ -56,13 +57,8 @@ int historyCopies(const QString &folder)
 void TestTwoPrograms::eachOccurrenceOnceBetweenThem()
 {
     QTemporaryDir dir;
-    const QString data = dir.filePath("data");
-    QVERIFY(QDir().mkpath(data));
-    {
-        QFile ini(data + "/TL97.INI");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nLogEvents=1\n");
-    }
+    const QString data = loggingDataFolder(dir);
+    QVERIFY(!data.isEmpty());
     {
         ScriptedPresenter messages;
         Store st(data, messages);

@@ -86,6 +86,10 @@ private:
     void type(int field, const QString &text);
     void choose(int field, const QString &choice);
     qint64 addTask(const FieldValues &values);
+    // A monthly task on Saturday 12 December 2026, excepting weekends with "Next Day".
+    qint64 addRentTask(const FieldValues &more);
+    // Opens the stored task in the form, types a new description and presses OK.
+    void changeDescription(qint64 id, const QString &description);
 
     std::unique_ptr<DataFolder> m_data;
     std::unique_ptr<RecordContext> m_ctx;
@@ -123,6 +127,28 @@ std::unique_ptr<ScheduleForm> TestUpdateSchedule::openForm(Request request)
         return nullptr;
     form->show();
     return form;
+}
+
+qint64 TestUpdateSchedule::addRentTask(const FieldValues &more)
+{
+    FieldValues values{{SCH::Description, "Pay the rent"},
+                       {SCH::TaskType, "Display Message"},
+                       {SCH::ScheduleType, "Monthly"},
+                       {SCH::Date, day(2026, 12, 12)},
+                       {SCH::Time, at(8, 0)},
+                       {SCH::ExceptWeekends, 1},
+                       {SCH::ShiftType, "Next Day"}};
+    values.insert(values.end(), more.begin(), more.end());
+    return addTask(values);
+}
+
+void TestUpdateSchedule::changeDescription(qint64 id, const QString &description)
+{
+    m_ctx->record(TableId::Schedule) = storedTask(*m_ctx, id);
+    m_form = openForm(Request::Change);
+    QVERIFY(m_form);
+    type(SCH::Description, description);
+    m_form->accept();
 }
 
 void TestUpdateSchedule::type(int field, const QString &text)
@@ -407,18 +433,8 @@ void TestUpdateSchedule::theExceptionRuleAndTheUsersEditsBothReachTheStore()
 {
     // A monthly task on the 12th, which in December 2026 is a Saturday: with weekends
     // excepted and "Next Day", the occurrence goes to a copy on Monday the 14th.
-    const qint64 id = addTask({{SCH::Description, "Pay the rent"},
-                               {SCH::TaskType, "Display Message"},
-                               {SCH::ScheduleType, "Monthly"},
-                               {SCH::Date, day(2026, 12, 12)},
-                               {SCH::Time, at(8, 0)},
-                               {SCH::ExceptWeekends, 1},
-                               {SCH::ShiftType, "Next Day"}});
-    m_ctx->record(TableId::Schedule) = storedTask(*m_ctx, id);
-    m_form = openForm(Request::Change);
-    QVERIFY(m_form);
-    type(SCH::Description, "Pay the rent now");
-    m_form->accept();
+    const qint64 id = addRentTask({});
+    changeDescription(id, "Pay the rent now");
     QCOMPARE(m_ctx->response, Response::Completed);
     QVERIFY2(m_data->messages().numbers().isEmpty(), "no station changed the task");
     QVERIFY(!m_form->isVisible());
@@ -434,11 +450,7 @@ void TestUpdateSchedule::theExceptionRuleAndTheUsersEditsBothReachTheStore()
     QCOMPARE(shifted.text(SCH::Description), QString("Pay the rent now"));
 
     // Saving it again replaces the earlier shifted copy instead of adding another.
-    m_ctx->record(TableId::Schedule) = t;
-    m_form = openForm(Request::Change);
-    QVERIFY(m_form);
-    type(SCH::Description, "Pay the rent today");
-    m_form->accept();
+    changeDescription(id, "Pay the rent today");
     QVERIFY(m_data->messages().numbers().isEmpty());
     const qint64 newLink = storedTask(*m_ctx, id).number(SCH::ExceptionLink);
     QVERIFY(newLink != 0 && newLink != link);
@@ -455,19 +467,8 @@ void TestUpdateSchedule::aStaleLinkNeverDeletesAnotherTask()
                                   {SCH::ScheduleType, "Once"},
                                   {SCH::Date, day(2026, 12, 15)},
                                   {SCH::Time, at(8, 0)}});
-    const qint64 id = addTask({{SCH::Description, "Pay the rent"},
-                               {SCH::TaskType, "Display Message"},
-                               {SCH::ScheduleType, "Monthly"},
-                               {SCH::Date, day(2026, 12, 12)},
-                               {SCH::Time, at(8, 0)},
-                               {SCH::ExceptWeekends, 1},
-                               {SCH::ShiftType, "Next Day"},
-                               {SCH::ExceptionLink, other}});
-    m_ctx->record(TableId::Schedule) = storedTask(*m_ctx, id);
-    m_form = openForm(Request::Change);
-    QVERIFY(m_form);
-    type(SCH::Description, "Pay the rent now");
-    m_form->accept();
+    const qint64 id = addRentTask({{SCH::ExceptionLink, other}});
+    changeDescription(id, "Pay the rent now");
     QCOMPARE(m_ctx->response, Response::Completed);
     QCOMPARE(storedTask(*m_ctx, other).text(SCH::Description), QString("Dentist"));
     const qint64 link = storedTask(*m_ctx, id).number(SCH::ExceptionLink);

@@ -1,18 +1,12 @@
-#include "DataFolder.h"
-#include "ManualClock.h"
+#include "DispatchRig.h"
 #include "Moments.h"
-#include "RecordingSoundPlayer.h"
 #include "Rows.h"
 #include "TimeZone.h"
-#include "scheduler/Dispatcher.h"
 #include "scheduler/Exceptions.h"
-#include "scheduler/Launcher.h"
 #include "store/Dates.h"
-#include "store/EventLog.h"
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
 #include "store/Pictures.h"
-#include "store/Settings.h"
 #include "store/tables/Schedule.h"
 
 #include <QApplication>
@@ -28,15 +22,6 @@ qint64 day(const QDate &d)
 {
     return dates::dayNumber(d);
 }
-
-class RecordingQueue final : public scheduler::ScriptQueue {
-public:
-    void QueueScript(qint64 id, const std::optional<std::vector<Record>> &) override
-    {
-        queued << id;
-    }
-    QList<qint64> queued;
-};
 
 // A Friday to Tuesday run over the night summer time starts in Berlin (Sunday 28 March).
 const QDate RunFriday(2027, 3, 26);
@@ -134,58 +119,31 @@ private slots:
     void rulesOverFridayToTuesday();
 
 private:
-    std::unique_ptr<DataFolder> m_data;
-    std::unique_ptr<RecordContext> m_ctx;
-    ManualClock m_clock{QDateTime(Today, QTime(9, 0))};
-    RecordingSoundPlayer m_sound;
-    RecordingQueue m_queue;
-    std::unique_ptr<scheduler::Launcher> m_launcher;
-    std::unique_ptr<Dispatcher> m_dispatcher;
-    std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<DispatchRig> m_rig;
 
     // A daily "Run Program" task at 9:00 today, with these values over it.
     static Record taskRecord(const FieldValues &values);
     void addTask(const FieldValues &values);
     Record task(qint64 id);
-    QVariantList ids() { return columnInKeyOrder(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID); }
-    bool tick()
+    QVariantList ids()
     {
-        bool dispatched = false;
-        m_dispatcher->dueCheck(&dispatched);
-        return dispatched;
+        return columnInKeyOrder(m_rig->ctx, TableId::Schedule, SCH::KEYID, SCH::ID);
     }
-    QByteArray logged() const { return m_data->readFile(EventLog::FileName); }
+    bool tick() { return m_rig->tick(); }
+    QByteArray logged() const { return m_rig->logged(); }
 };
 
 void TestDispatcher::init()
 {
-    settings() = Settings();
-    settings().logEvents = true;
-    m_data = std::make_unique<DataFolder>();
-    m_ctx = std::make_unique<RecordContext>(m_data->store());
-    for (TableId id : {TableId::Schedule, TableId::Holidays, TableId::Scripting, TableId::Link})
-        QVERIFY(OpenTable(*m_ctx, id));
-    m_clock.set(QDateTime(Today, QTime(9, 0)));
-    m_sound.played.clear();
-    m_queue.queued.clear();
-    m_launcher = std::make_unique<scheduler::Launcher>(m_data->messages());
-    m_launcher->setScriptQueue(&m_queue);
-    m_dispatcher = std::make_unique<Dispatcher>(Dispatcher::Services{
-        *m_ctx, {m_data->store(), m_clock, m_sound, *m_launcher, nullptr}, nullptr, nullptr});
-    m_log = std::make_unique<EventLog>(m_data->store(), m_clock);
-    installEventLog(m_log.get());
+    m_rig = std::make_unique<DispatchRig>(QDateTime(Today, QTime(9, 0)));
+    QVERIFY(m_rig->openTables());
 }
 
 void TestDispatcher::cleanup()
 {
-    installEventLog(nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
-    m_log.reset();
-    m_dispatcher.reset();
-    m_launcher.reset();
-    m_ctx.reset();
-    m_data.reset();
+    m_rig.reset();
 }
 
 Record TestDispatcher::taskRecord(const FieldValues &values)
@@ -201,12 +159,12 @@ Record TestDispatcher::taskRecord(const FieldValues &values)
 void TestDispatcher::addTask(const FieldValues &values)
 {
     Record t = taskRecord(values);
-    QVERIFY(addRecord(*m_ctx->connection(TableId::Schedule), &t).ok());
+    QVERIFY(addRecord(*m_rig->ctx.connection(TableId::Schedule), &t).ok());
 }
 
 Record TestDispatcher::task(qint64 id)
 {
-    RecordContext reader(m_data->store());
+    RecordContext reader(m_rig->data.store());
     if (!OpenTable(reader, TableId::Schedule) ||
         !loadRow(reader, TableId::Schedule, SCH::KEYID, SCH::ID, id))
         return Record(SCH::table());
@@ -218,9 +176,9 @@ void TestDispatcher::tasksDueTogetherGoOnePerTick()
     addTask({{SCH::ID, 1}, {SCH::Description, "First"}, {SCH::ScheduleType, "Once"}});
     addTask({{SCH::ID, 2}, {SCH::Description, "Second"}, {SCH::ScheduleType, "Once"}});
     QVERIFY(tick());
-    QCOMPARE(m_queue.queued, QList<qint64>{1});
+    QCOMPARE(m_rig->queue.queued, QList<qint64>{1});
     QVERIFY(tick());
-    QCOMPARE(m_queue.queued, (QList<qint64>{1, 2}));
+    QCOMPARE(m_rig->queue.queued, (QList<qint64>{1, 2}));
     QVERIFY(!tick());
 }
 
@@ -230,7 +188,7 @@ void TestDispatcher::onceTaskLeavesItsHistoryCopy()
              {SCH::Description, "Dentist"},
              {SCH::ScheduleType, "Once"},
              {SCH::Message, "Bring the forms"}});
-    m_clock.set(QDateTime(Today, QTime(9, 1)));
+    m_rig->clock.set(QDateTime(Today, QTime(9, 1)));
     QVERIFY(tick());
     // The task is gone before its copy is numbered: one above the highest left.
     QCOMPARE(ids(), QVariantList{1});
@@ -252,11 +210,11 @@ void TestDispatcher::lateTaskSkippedSilentlyByTheTenMinuteRule()
              {SCH::UserSkip, 1},
              {SCH::Alarm, 1},
              {SCH::AlarmFile, "beep"}});
-    m_clock.set(QDateTime(Today, QTime(9, 11)));
+    m_rig->clock.set(QDateTime(Today, QTime(9, 11)));
     QVERIFY(tick());
-    QVERIFY(m_data->messages().shown().empty());
-    QVERIFY(m_queue.queued.isEmpty());
-    QCOMPARE(m_sound.played, QStringList{"BEEP"});
+    QVERIFY(m_rig->data.messages().shown().empty());
+    QVERIFY(m_rig->queue.queued.isEmpty());
+    QCOMPARE(m_rig->sound.played, QStringList{"BEEP"});
     const Record moved = task(1);
     QCOMPARE(moved.number(SCH::Date), day(Today) + 1);
     QCOMPARE(moved.number(SCH::LastRunTime), at(9, 11));
@@ -280,11 +238,11 @@ void TestDispatcher::missedTaskQuestion()
              {SCH::TaskType, type},
              {SCH::Warn, 1},
              {SCH::Date, day(Today) - 1}});
-    m_data->messages().answerNext(Button::No);
+    m_rig->data.messages().answerNext(Button::No);
     QVERIFY(tick());
-    QCOMPARE(m_data->messages().shown().size(), asked ? 1u : 0u);
+    QCOMPARE(m_rig->data.messages().shown().size(), asked ? 1u : 0u);
     if (asked) {
-        const StandardMessage &q = m_data->messages().shown().front();
+        const StandardMessage &q = m_rig->data.messages().shown().front();
         QCOMPARE(q.caption, QString("Missed Task"));
         QCOMPARE(q.text, QString("Backup was not run.  Run it now?"));
         QCOMPARE(q.defaultButton, Button::No);
@@ -300,11 +258,11 @@ void TestDispatcher::missedTaskQuestion()
 void TestDispatcher::confirmationAnsweredNo()
 {
     addTask({{SCH::ID, 1}, {SCH::Description, "Defragment"}, {SCH::UserSkip, 1}});
-    m_data->messages().answerNext(Button::No);
+    m_rig->data.messages().answerNext(Button::No);
     QVERIFY(tick());
-    QCOMPARE(m_data->messages().shown().front().text,
+    QCOMPARE(m_rig->data.messages().shown().front().text,
              QString("Defragment is due to run.  Run it now?"));
-    QVERIFY(m_queue.queued.isEmpty());
+    QVERIFY(m_rig->queue.queued.isEmpty());
     QVERIFY(logged().contains("Task skipped                  Defragment"));
 }
 
@@ -317,9 +275,9 @@ void TestDispatcher::skipNextTimeOnlyMovesOn()
              {SCH::Alarm, 1},
              {SCH::AlarmFile, "/s/bell.wav"}});
     QVERIFY(tick());
-    QVERIFY(m_data->messages().shown().empty());
-    QVERIFY(m_sound.played.isEmpty());
-    QVERIFY(m_queue.queued.isEmpty());
+    QVERIFY(m_rig->data.messages().shown().empty());
+    QVERIFY(m_rig->sound.played.isEmpty());
+    QVERIFY(m_rig->queue.queued.isEmpty());
     const Record moved = task(1);
     QCOMPARE(moved.number(SCH::SkipNextTime), 0);
     QCOMPARE(moved.number(SCH::LastRunDate), 0);
@@ -337,7 +295,7 @@ void TestDispatcher::advanceWarningMovesWithTheTask()
              {SCH::AdvanceWarnTime, at(11, 0)},
              {SCH::AdvanceWarned, 1},
              {SCH::Message, "Pay the rent"}});
-    m_clock.set(QDateTime(Today, QTime(12, 0)));
+    m_rig->clock.set(QDateTime(Today, QTime(12, 0)));
     QVERIFY(tick());
     const Record moved = task(1);
     QCOMPARE(moved.number(SCH::Date), day(Today) + 7);
@@ -345,22 +303,22 @@ void TestDispatcher::advanceWarningMovesWithTheTask()
     QCOMPARE(moved.number(SCH::AdvanceWarnTime), at(11, 0));
     QCOMPARE(moved.number(SCH::AdvanceWarned), 0);
 
-    m_clock.set(QDateTime(Today.addDays(5), QTime(11, 1)));
-    m_dispatcher->advanceWarningCheck();
-    QCOMPARE(m_data->messages().shown().size(), 1u);
-    const StandardMessage &warning = m_data->messages().shown().front();
+    m_rig->clock.set(QDateTime(Today.addDays(5), QTime(11, 1)));
+    m_rig->dispatcher.advanceWarningCheck();
+    QCOMPARE(m_rig->data.messages().shown().size(), 1u);
+    const StandardMessage &warning = m_rig->data.messages().shown().front();
     QCOMPARE(warning.caption, QString("Advanced Warning"));
     QCOMPARE(warning.icon, Icon::None);
     QCOMPARE(warning.text, pictures::formatDate(day(Today) + 7, "d3") + " 12:00PM\nCommand:  N/A");
     QCOMPARE(task(1).number(SCH::AdvanceWarned), 1);
-    m_dispatcher->advanceWarningCheck();
-    QCOMPARE(m_data->messages().shown().size(), 1u);
+    m_rig->dispatcher.advanceWarningCheck();
+    QCOMPARE(m_rig->data.messages().shown().size(), 1u);
 }
 
 void TestDispatcher::warningWithADateButNoTime()
 {
     addTask({{SCH::ID, 1}, {SCH::Time, at(15, 0)}, {SCH::AdvanceWarnDate, day(Today) - 1}});
-    m_clock.set(QDateTime(Today, QTime(15, 0)));
+    m_rig->clock.set(QDateTime(Today, QTime(15, 0)));
     QVERIFY(tick());
     QCOMPARE(task(1).number(SCH::AdvanceWarnDate), day(Today));
     QCOMPARE(task(1).number(SCH::AdvanceWarnTime), at(15, 0));
@@ -374,25 +332,25 @@ void TestDispatcher::historyExpires()
                  {SCH::COMPLETED, id != 3},
                  {SCH::Disabled, 1},
                  {SCH::Date, day(Today) - age}});
-    QVERIFY(m_dispatcher->historyCheck());
+    QVERIFY(m_rig->dispatcher.historyCheck());
     // Kept: the copy 29 days old, and a task the user disabled (not history).
     QCOMPARE(ids(), (QVariantList{2, 3}));
     QVERIFY(logged().contains("History                       Checked for tasks needing removal"));
-    QVERIFY(!m_dispatcher->historyCheck());
+    QVERIFY(!m_rig->dispatcher.historyCheck());
     // A day on, the other copy is 30 days old, and the disabled task goes too once asked.
     settings().removeUncompleted = true;
-    m_clock.set(QDateTime(Today.addDays(1), QTime(9, 0)));
-    QVERIFY(m_dispatcher->historyCheck());
+    m_rig->clock.set(QDateTime(Today.addDays(1), QTime(9, 0)));
+    QVERIFY(m_rig->dispatcher.historyCheck());
     QCOMPARE(ids(), QVariantList());
 }
 
 void TestDispatcher::runTaskNowLeavesTheScheduleAlone()
 {
     addTask({{SCH::ID, 5}, {SCH::Date, day(Today) + 3}});
-    QVERIFY(loadRow(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 5));
-    m_dispatcher->RunTaskNow();
-    QCOMPARE(m_queue.queued, QList<qint64>{5});
-    QCOMPARE(m_ctx->record(TableId::Schedule).number(SCH::LastRunDate), day(Today));
+    QVERIFY(loadRow(m_rig->ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 5));
+    m_rig->dispatcher.RunTaskNow();
+    QCOMPARE(m_rig->queue.queued, QList<qint64>{5});
+    QCOMPARE(m_rig->ctx.record(TableId::Schedule).number(SCH::LastRunDate), day(Today));
     QCOMPARE(task(5).number(SCH::LastRunDate), 0);
     QCOMPARE(task(5).number(SCH::Date), day(Today) + 3);
     QCOMPARE(ids(), QVariantList{5});
@@ -415,7 +373,7 @@ void TestDispatcher::performedShiftedCopyIsUnlinked()
     addTask(source);
     addTask(copy);
     QVERIFY(tick());
-    QCOMPARE(m_queue.queued, QList<qint64>{2});
+    QCOMPARE(m_rig->queue.queued, QList<qint64>{2});
     // Its number may be given to another task now: the link that named it is gone with it.
     QCOMPARE(task(1).number(SCH::ExceptionLink), 0);
     QCOMPARE(task(1).number(SCH::SkipNextTime), 1);
@@ -441,16 +399,16 @@ void TestDispatcher::rulesOverFridayToTuesday()
         facts.today = day(RunFriday);
         daily = scheduler::ApplyExceptions(daily, facts).task;
     }
-    QVERIFY(addRecord(*m_ctx->connection(TableId::Schedule), &daily).ok());
+    QVERIFY(addRecord(*m_rig->ctx.connection(TableId::Schedule), &daily).ok());
     if (!run.other.empty())
         addTask(run.other);
 
     // A tick every five minutes of elapsed time, as the frame's timer would tick.
     const QDateTime end(RunFriday.addDays(5), QTime(0, 5));
     for (QDateTime now(RunFriday, run.start.addMSecs(500)); now < end; now = now.addSecs(300)) {
-        m_clock.set(now);
+        m_rig->clock.set(now);
         tick();
-        m_dispatcher->advanceWarningCheck();
+        m_rig->dispatcher.advanceWarningCheck();
     }
 
     QStringList performed;
@@ -464,9 +422,9 @@ void TestDispatcher::rulesOverFridayToTuesday()
                          (copy.number(SCH::SkipNextTime) ? " passed over" : "");
     }
     QCOMPARE(performed, run.performed);
-    QCOMPARE(m_queue.queued.size(), run.performed.size() - run.performed.filter("passed").size());
+    QCOMPARE(m_rig->queue.queued.size(), run.performed.size() - run.performed.filter("passed").size());
     int warnings = 0;
-    for (const StandardMessage &m : m_data->messages().shown())
+    for (const StandardMessage &m : m_rig->data.messages().shown())
         warnings += m.caption == "Advanced Warning" ? 1 : 0;
     QCOMPARE(warnings, run.warnings);
 }

@@ -1,14 +1,8 @@
-#include "DataFolder.h"
-#include "ManualClock.h"
+#include "DispatchRig.h"
 #include "Moments.h"
-#include "RecordingSoundPlayer.h"
 #include "Rows.h"
-#include "scheduler/Dispatcher.h"
-#include "scheduler/Launcher.h"
-#include "store/EventLog.h"
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
-#include "store/Settings.h"
 #include "store/tables/Link.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Scripting.h"
@@ -21,15 +15,6 @@
 using namespace store;
 
 namespace {
-
-class RecordingQueue final : public scheduler::ScriptQueue {
-public:
-    void QueueScript(qint64 id, const std::optional<std::vector<Record>> &) override
-    {
-        queued << id;
-    }
-    QList<qint64> queued;
-};
 
 // Runs the due check once in a process of its own; killed after that many writes when given.
 QProcess::ExitStatus dispatchOnce(const QString &folder, int killAfterWrites = 0)
@@ -64,52 +49,24 @@ private slots:
     void taskChangedWhileAskingIsNotPerformed();
 
 private:
-    std::unique_ptr<DataFolder> m_data;
-    std::unique_ptr<RecordContext> m_ctx;
-    ManualClock m_clock{QDateTime(QDate(2026, 12, 11), QTime(9, 0, 1))};
-    RecordingSoundPlayer m_sound;
-    RecordingQueue m_queue;
-    std::unique_ptr<scheduler::Launcher> m_launcher;
-    std::unique_ptr<scheduler::Dispatcher> m_dispatcher;
-    std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<DispatchRig> m_rig;
 
     void addTask(const FieldValues &values);
     Record stored(qint64 id);
     int count(TableId id, int key, int field, const QVariant &value);
     int historyCopies() { return count(TableId::Schedule, SCH::KEYID, SCH::COMPLETED, 1); }
-    bool tick()
-    {
-        bool dispatched = false;
-        m_dispatcher->dueCheck(&dispatched);
-        return dispatched;
-    }
+    bool tick() { return m_rig->tick(); }
 };
 
 void TestOccurrenceWrites::init()
 {
-    settings() = Settings();
-    settings().logEvents = true;
-    m_data = std::make_unique<DataFolder>();
-    m_ctx = std::make_unique<RecordContext>(m_data->store());
-    for (TableId id : {TableId::Schedule, TableId::Holidays, TableId::Scripting, TableId::Link})
-        QVERIFY(OpenTable(*m_ctx, id));
-    m_queue.queued.clear();
-    m_launcher = std::make_unique<scheduler::Launcher>(m_data->messages());
-    m_launcher->setScriptQueue(&m_queue);
-    m_dispatcher = std::make_unique<scheduler::Dispatcher>(scheduler::Dispatcher::Services{
-        *m_ctx, {m_data->store(), m_clock, m_sound, *m_launcher, nullptr}, nullptr, nullptr});
-    m_log = std::make_unique<EventLog>(m_data->store(), m_clock);
-    installEventLog(m_log.get());
+    m_rig = std::make_unique<DispatchRig>(QDateTime(QDate(2026, 12, 11), QTime(9, 0, 1)));
+    QVERIFY(m_rig->openTables());
 }
 
 void TestOccurrenceWrites::cleanup()
 {
-    installEventLog(nullptr);
-    m_log.reset();
-    m_dispatcher.reset();
-    m_launcher.reset();
-    m_ctx.reset();
-    m_data.reset();
+    m_rig.reset();
 }
 
 void TestOccurrenceWrites::addTask(const FieldValues &values)
@@ -124,12 +81,12 @@ void TestOccurrenceWrites::addTask(const FieldValues &values)
                     {SCH::Date, day(2026, 12, 11)},
                     {SCH::Time, at(9, 0)}};
     all.insert(all.end(), values.begin(), values.end());
-    QVERIFY(addRow(*m_ctx, TableId::Schedule, all).ok());
+    QVERIFY(addRow(m_rig->ctx, TableId::Schedule, all).ok());
 }
 
 Record TestOccurrenceWrites::stored(qint64 id)
 {
-    RecordContext reader(m_data->store());
+    RecordContext reader(m_rig->data.store());
     if (!OpenTable(reader, TableId::Schedule) ||
         !loadRow(reader, TableId::Schedule, SCH::KEYID, SCH::ID, id))
         return Record(SCH::table());
@@ -138,7 +95,7 @@ Record TestOccurrenceWrites::stored(qint64 id)
 
 int TestOccurrenceWrites::count(TableId id, int key, int field, const QVariant &value)
 {
-    RecordContext reader(m_data->store());
+    RecordContext reader(m_rig->data.store());
     if (!OpenTable(reader, id))
         return -1;
     int n = 0;
@@ -162,21 +119,21 @@ void TestOccurrenceWrites::killBetweenTheTaskAndItsCopyLeavesNeither()
              {SCH::Date, dates::dayNumber(due.date())},
              {SCH::Time, dates::timeValue(due.time())}});
     for (int line : {1, 2})
-        QVERIFY(addRow(*m_ctx, TableId::Scripting,
+        QVERIFY(addRow(m_rig->ctx, TableId::Scripting,
                        {{SCR::ID, 1}, {SCR::Sequence, line}, {SCR::ACTION, "Wait"}})
                     .ok());
-    QVERIFY(addRow(*m_ctx, TableId::Link, {{L::ID, 1}, {L::ClientID, 7}}).ok());
+    QVERIFY(addRow(m_rig->ctx, TableId::Link, {{L::ID, 1}, {L::ClientID, 7}}).ok());
     const Record before = stored(1);
 
     // Killed after the task's own write, before its history copy is added.
-    QCOMPARE(dispatchOnce(m_data->path(""), 1), QProcess::CrashExit);
+    QCOMPARE(dispatchOnce(m_rig->data.path(""), 1), QProcess::CrashExit);
     QVERIFY(stored(1).sameValues(before));
     QCOMPARE(count(TableId::Scripting, SCR::KeyID, SCR::ID, 1), 2);
     QCOMPARE(count(TableId::Link, L::KEYSCHEDULE, L::ID, 1), 1);
     QCOMPARE(historyCopies(), 0);
 
     // The next start performs it, once.
-    QCOMPARE(dispatchOnce(m_data->path("")), QProcess::NormalExit);
+    QCOMPARE(dispatchOnce(m_rig->data.path("")), QProcess::NormalExit);
     QCOMPARE(historyCopies(), 1);
     const bool once = schedule == "Once";
     // A one-time task is gone: its number now belongs to its history copy.
@@ -184,7 +141,7 @@ void TestOccurrenceWrites::killBetweenTheTaskAndItsCopyLeavesNeither()
     if (!once)
         QCOMPARE(stored(1).number(SCH::Date), before.number(SCH::Date) + 1);
     QCOMPARE(count(TableId::Scripting, SCR::KeyID, SCR::ID, 1), once ? 0 : 2);
-    dispatchOnce(m_data->path(""));
+    dispatchOnce(m_rig->data.path(""));
     QCOMPARE(historyCopies(), 1);
 }
 
@@ -193,7 +150,7 @@ void TestOccurrenceWrites::heldWriteLockPerformsNothingTwice()
     addTask({});
     // Another program holds the write lock longer than the scheduler waits for it.
     QProcess other;
-    other.start("sqlite3", {m_data->databasePath()});
+    other.start("sqlite3", {m_rig->data.databasePath()});
     QVERIFY(other.waitForStarted());
     other.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
     QByteArray said;
@@ -201,15 +158,15 @@ void TestOccurrenceWrites::heldWriteLockPerformsNothingTwice()
 
     QVERIFY(!tick());
     QVERIFY(!tick());
-    QVERIFY(m_queue.queued.isEmpty());
-    QVERIFY2(m_data->messages().shown().empty(), "a held lock shows no box");
-    QVERIFY(m_data->readFile(EventLog::FileName).contains("Task Not Written"));
+    QVERIFY(m_rig->queue.queued.isEmpty());
+    QVERIFY2(m_rig->data.messages().shown().empty(), "a held lock shows no box");
+    QVERIFY(m_rig->logged().contains("Task Not Written"));
 
     other.write("COMMIT;\n.quit\n");
     QVERIFY(other.waitForFinished());
     QVERIFY(tick());
     QVERIFY(!tick());
-    QCOMPARE(m_queue.queued, QList<qint64>{1});
+    QCOMPARE(m_rig->queue.queued, QList<qint64>{1});
     QCOMPARE(historyCopies(), 1);
     QCOMPARE(stored(1).number(SCH::Date), day(2026, 12, 12));
 }
@@ -218,8 +175,8 @@ void TestOccurrenceWrites::taskChangedWhileAskingIsNotPerformed()
 {
     addTask({{SCH::UserSkip, 1}});
     // While the user reads the question, another station moves the task to tomorrow.
-    m_data->messages().onMessage([this](const StandardMessage &) {
-        RecordContext station(m_data->store());
+    m_rig->data.messages().onMessage([this](const StandardMessage &) {
+        RecordContext station(m_rig->data.store());
         if (!OpenTable(station, TableId::Schedule) ||
             !loadRow(station, TableId::Schedule, SCH::KEYID, SCH::ID, 1))
             return;
@@ -227,10 +184,10 @@ void TestOccurrenceWrites::taskChangedWhileAskingIsNotPerformed()
         t.setNumber(SCH::Date, day(2026, 12, 12));
         putRecord(*station.connection(TableId::Schedule), &t);
     });
-    m_data->messages().answerNext(Button::Yes);
+    m_rig->data.messages().answerNext(Button::Yes);
     QVERIFY(!tick());
-    QCOMPARE(m_data->messages().shown().size(), 1u);
-    QVERIFY(m_queue.queued.isEmpty());
+    QCOMPARE(m_rig->data.messages().shown().size(), 1u);
+    QVERIFY(m_rig->queue.queued.isEmpty());
     QCOMPARE(historyCopies(), 0);
     QVERIFY(!tick());
     QCOMPARE(stored(1).number(SCH::Date), day(2026, 12, 12));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DataFolder.h"
+#include "ManualClock.h"
+#include "RecordingSoundPlayer.h"
+#include "scheduler/Dispatcher.h"
+#include "scheduler/Launcher.h"
+#include "store/EventLog.h"
+#include "store/OpenTable.h"
+#include "store/RecordContext.h"
+#include "store/Settings.h"
+
+#include <QList>
+
+// Remembers the tasks whose scripts it was asked to run.
+class RecordingQueue final : public scheduler::ScriptQueue {
+public:
+    void QueueScript(qint64 id, const std::optional<std::vector<store::Record>> &) override
+    {
+        queued << id;
+    }
+    QList<qint64> queued;
+};
+
+// The scheduler's dispatcher over a temporary data folder, as the frame has it: a clock the
+// test sets, the sound and script queue recorded, the event log on.
+struct DispatchRig {
+    explicit DispatchRig(const QDateTime &start) : clock(start)
+    {
+        store::settings() = store::Settings();
+        store::settings().logEvents = true;
+        launcher.setScriptQueue(&queue);
+        store::installEventLog(&log);
+    }
+    ~DispatchRig() { store::installEventLog(nullptr); }
+    DispatchRig(const DispatchRig &) = delete;
+    DispatchRig &operator=(const DispatchRig &) = delete;
+
+    // The tables the frame keeps open; false when one cannot be opened.
+    bool openTables()
+    {
+        for (store::TableId id : {store::TableId::Schedule, store::TableId::Holidays,
+                                  store::TableId::Scripting, store::TableId::Link}) {
+            if (!store::OpenTable(ctx, id))
+                return false;
+        }
+        return true;
+    }
+    // One due check; true when it performed a task.
+    bool tick()
+    {
+        bool dispatched = false;
+        dispatcher.dueCheck(&dispatched);
+        return dispatched;
+    }
+    QByteArray logged() const { return data.readFile(store::EventLog::FileName); }
+
+    DataFolder data;
+    store::RecordContext ctx{data.store()};
+    ManualClock clock;
+    RecordingSoundPlayer sound;
+    RecordingQueue queue;
+    scheduler::Launcher launcher{data.messages()};
+    scheduler::Dispatcher dispatcher{
+        {ctx, {data.store(), clock, sound, launcher, nullptr, nullptr}, nullptr, nullptr}};
+    store::EventLog log{data.store(), clock};
+};
