@@ -1,5 +1,7 @@
 #include "store/TableDef.h"
 
+#include <algorithm>
+
 namespace store {
 
 bool FieldDef::isText() const
@@ -55,6 +57,15 @@ QString TableDef::keyDisplayName(int key) const
 {
     const char *display = keys.at(key).displayName;
     return display ? QString::fromLatin1(display) : keyName(key);
+}
+
+bool TableDef::isKeyField(int field) const
+{
+    for (const KeyDef &key : keys) {
+        if (std::find(key.components.begin(), key.components.end(), field) != key.components.end())
+            return true;
+    }
+    return false;
 }
 
 int TableDef::fieldIndex(const QString &columnName) const

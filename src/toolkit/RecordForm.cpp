@@ -41,6 +41,9 @@ store::Response RecordForm::run(const FormDecl &decl, store::RecordContext &ctx,
     if (!controller.open())
         return ctx.response;
     form.load(ctx.record(decl.table));
+    // The keyboard starts in the first field, never on a button a typed blank would press.
+    if (!form.m_editors.empty())
+        form.m_editors.front()->focusWidget()->setFocus();
     form.exec();
     return ctx.response;
 }
@@ -114,13 +117,31 @@ bool RecordForm::validate()
         QString problem = editor->take(rec);
         if (problem.isEmpty() && editor->decl().required && rec.isBlank(editor->field()))
             problem = QStringLiteral("%1 must be filled in.").arg(fieldName(editor->decl()));
-        if (!problem.isEmpty()) {
-            m_ctx.messages().notify(QStringLiteral("Invalid Entry"), problem);
-            editor->focusWidget()->setFocus();
-            return false;
-        }
+        if (!problem.isEmpty())
+            return refuse(*editor, problem);
     }
-    return true;
+    // A record blank in every key field the form edits would vanish from the lists, whose keys
+    // leave blank records out.
+    FieldEditor *firstKeyField = nullptr;
+    const store::TableDef &def = store::tableDef(m_decl.table);
+    for (FieldEditor *editor : m_editors) {
+        if (!def.isKeyField(editor->field()))
+            continue;
+        if (!rec.isBlank(editor->field()))
+            return true;
+        if (!firstKeyField)
+            firstKeyField = editor;
+    }
+    return !firstKeyField ||
+           refuse(*firstKeyField,
+                  QStringLiteral("%1 must be filled in.").arg(fieldName(firstKeyField->decl())));
+}
+
+bool RecordForm::refuse(FieldEditor &editor, const QString &problem)
+{
+    m_ctx.messages().notify(QStringLiteral("Invalid Entry"), problem);
+    editor.focusWidget()->setFocus();
+    return false;
 }
 
 void RecordForm::recallUserValue(FieldEditor &editor)

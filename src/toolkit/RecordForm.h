@@ -38,6 +38,8 @@ private:
     // The validation pass: every field in tab order; false (with the message shown and the
     // field focused) at the first that is not acceptable.
     bool validate();
+    // Tells the user why the field cannot be accepted and puts the keyboard there; false.
+    bool refuse(FieldEditor &editor, const QString &problem);
     void recallUserValue(FieldEditor &editor);
     void savePosition();
 

@@ -10,6 +10,7 @@
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
 #include "store/Settings.h"
+#include "store/Tables.h"
 #include "store/tables/Categories.h"
 #include "store/tables/Holidays.h"
 #include "store/tables/Schedule.h"
@@ -43,6 +44,10 @@ private slots:
     void cleanup();
 
     void addedRecordIsHighlighted();
+    void typedIntoANewFormAsAUserTypes_data();
+    void typedIntoANewFormAsAUserTypes();
+    void recordWithBlankKeyIsRefused_data();
+    void recordWithBlankKeyIsRefused();
     void categoryInAnotherCaseIsRefused();
     void renamingACategoryInUseBringsTheOldNameBack();
     void deletingACategoryInUseIsRefused();
@@ -128,6 +133,76 @@ void TestListWindows::addedRecordIsHighlighted()
     w.button(Action::Insert)->click();
     QCOMPARE(w.list()->highlighted()->text(CAT::Category), QString("Hobby"));
     QVERIFY(messages().shown().empty());
+}
+
+void TestListWindows::typedIntoANewFormAsAUserTypes_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a category") << int(TableId::Categories) << "Work";
+    QTest::newRow("a window title with blanks") << int(TableId::WindowLookup) << "My Editor - *";
+}
+
+void TestListWindows::typedIntoANewFormAsAUserTypes()
+{
+    QFETCH(int, table);
+    QFETCH(QString, typed);
+    const bool categories = TableId(table) == TableId::Categories;
+    ListWindow w(categories ? schedule_ui::BrowseCategories(m_services)
+                            : script_ui::BrowseWindowLookup(),
+                 m_data->store());
+    w.show();
+    // The form opens with the keyboard in its first field: the keys go there, Enter saves.
+    bool focusInForm = false;
+    onNextModal(this, [typed, &focusInForm](QWidget *form) {
+        // The form's own focus: the application's follows once the window is active.
+        QWidget *focused = form->focusWidget();
+        focusInForm = focused && qobject_cast<QLineEdit *>(focused);
+        if (focusInForm) {
+            QTest::keyClicks(focused, typed);
+            QTest::keyClick(focused, Qt::Key_Return);
+        }
+        if (form->isVisible())
+            static_cast<QDialog *>(form)->reject();
+    });
+    w.button(Action::Insert)->click();
+    QVERIFY(focusInForm);
+    const int field = categories ? int(CAT::Category) : int(WL::TITLE);
+    QVERIFY(w.list()->highlighted());
+    QCOMPARE(w.list()->highlighted()->text(field), typed);
+    QVERIFY(messages().shown().empty());
+}
+
+void TestListWindows::recordWithBlankKeyIsRefused_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a category") << int(TableId::Categories) << "Category";
+    QTest::newRow("a window title") << int(TableId::WindowLookup) << "Title";
+}
+
+void TestListWindows::recordWithBlankKeyIsRefused()
+{
+    QFETCH(int, table);
+    QFETCH(QString, field);
+    const bool categories = TableId(table) == TableId::Categories;
+    ListWindow w(categories ? schedule_ui::BrowseCategories(m_services)
+                            : script_ui::BrowseWindowLookup(),
+                 m_data->store());
+    w.show();
+    bool stayedOpen = false;
+    fillNextForm({}, [&](QDialog *) { stayedOpen = true; });
+    w.button(Action::Insert)->click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages().shown().size(), 1u);
+    QCOMPARE(messages().shown().front().caption, QString("Invalid Entry"));
+    QCOMPARE(messages().shown().front().text, field + " must be filled in.");
+    QCOMPARE(w.list()->model()->rowCount(), 0);
+    RecordContext reader(m_data->store());
+    QVERIFY(OpenTable(reader, TableId(table)));
+    qint64 rows = -1;
+    QVERIFY(countRecords(*reader.connection(TableId(table)), tableDef(TableId(table)), &rows).ok());
+    QCOMPARE(rows, 0);
 }
 
 void TestListWindows::categoryInAnotherCaseIsRefused()
