@@ -16,11 +16,13 @@ FieldDecl check(const char *prompt, int field, const char *tip = nullptr)
 
 } // namespace
 
+// The letters of the texts are kept where no two controls of one page would share one; where
+// they would, the field the user types into most keeps it (Alt+T is the time, not the tab).
 const std::vector<FormPage> &taskPages()
 {
     using namespace taskbutton;
     static const std::vector<FormPage> pages{
-        {"&Task",
+        {"Tas&k",
          {{nullptr,
            {{{FieldDecl{"Task Type",
                         SCH::TaskType,
@@ -29,7 +31,7 @@ const std::vector<FormPage> &taskPages()
                         false,
                         "Type of Task to Perform",
                         {std::begin(TaskTypes), std::end(TaskTypes)}}}},
-            {{FieldDecl{"&Category:", SCH::Category, Edit::DropList}}},
+            {{FieldDecl{"Categor&y:", SCH::Category, Edit::DropList}}},
             {{FieldDecl{"&Description:", SCH::Description, Edit::Text, nullptr, false,
                         "Description or Title of Task"}}}}}}},
         {"&Command",
@@ -49,7 +51,7 @@ const std::vector<FormPage> &taskPages()
                         "Message to display"}}}}}}},
         {"&When",
          {{nullptr,
-           {{{FieldDecl{"Schedule &Type",
+           {{{FieldDecl{"Sc&hedule Type",
                         SCH::ScheduleType,
                         Edit::Option,
                         nullptr,
@@ -81,7 +83,7 @@ const std::vector<FormPage> &taskPages()
             {{FieldDecl{"Date Last Performed:", SCH::LastRunDate, Edit::DateDisplay},
               FieldDecl{"Time:", SCH::LastRunTime, Edit::TimeDisplay}}},
             {{check("&Skip Next Time", SCH::SkipNextTime, "Skip next occurance of this task")}},
-            {{FieldDecl{"&Advance Warning Date:", SCH::AdvanceWarnDate, Edit::Date},
+            {{FieldDecl{"Ad&vance Warning Date:", SCH::AdvanceWarnDate, Edit::Date},
               ButtonItem{PickWarningDate, "...", "Pick the date from a calendar"},
               FieldDecl{"Time:", SCH::AdvanceWarnTime, Edit::Time}}}}}}},
         {"&Advanced",
@@ -91,9 +93,9 @@ const std::vector<FormPage> &taskPages()
               ButtonItem{BrowseSound, "&Browse", "Select a WAV file to play as an alarm."},
               ButtonItem{Play, "&Play", "Let's hear it!"}}}}},
           {nullptr,
-           {{{check("&Warn if not run on specified date", SCH::Warn)}},
+           {{{check("Wa&rn if not run on specified date", SCH::Warn)}},
             {{check("&Skip if not run at specified time (+/- 10 minutes)", SCH::SkipIfMissed)}},
-            {{check("&Before performing task, give option to skip", SCH::UserSkip)}},
+            {{check("Be&fore performing task, give option to skip", SCH::UserSkip)}},
             {{check("&Disable", SCH::Disabled, "Do not perform this task")}},
             {{check("No &History", SCH::NoHistory,
                     "Do not show history (remove when completed)")}}}}}},

@@ -18,7 +18,7 @@ const FormDecl &UpdateHolidays()
                                "Changing a Holiday",
                                TableId::Holidays,
                                {{"&Holiday Date:", HOL::HOLIDAYDATE, Edit::Date, nullptr, true},
-                                {"&Holiday:", HOL::HOLIDAY},
+                                {"Holi&day:", HOL::HOLIDAY},
                                 {"Repeat Annually", HOL::ANNUAL, Edit::Check}},
                                "&Ok"};
     return form;
