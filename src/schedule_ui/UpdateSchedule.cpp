@@ -415,6 +415,22 @@ void ScheduleForm::savePosition()
     toolkit::WindowPositions(m_ctx.store().folder()).save(this, QLatin1String(Section));
 }
 
+bool ScheduleForm::hasCommandIfNeeded()
+{
+    const QString type = task().text(SCH::TaskType);
+    if ((type != QLatin1String("Run Program") && type != QLatin1String("Both")) ||
+        !task().text(SCH::Command).isEmpty())
+        return true;
+    // Without one, the start would fail at the task's time, in a box that holds the scheduler.
+    m_ctx.messages().notify(
+        QStringLiteral("Invalid Entry"),
+        QStringLiteral("Enter the program to start on the Command page (\"N/A\" for none), or "
+                       "choose \"Display Message\" as the task type."));
+    m_pages->tabs()->setCurrentIndex(TaskPageCommand);
+    m_pages->editor(SCH::Command)->focusWidget()->setFocus();
+    return false;
+}
+
 void ScheduleForm::applyExceptionRule()
 {
     scheduler::ExceptionFacts facts = scheduler::readExceptionFacts(m_ctx, task());
@@ -452,6 +468,8 @@ void ScheduleForm::accept()
             if (!fieldAccepted(editor))
                 return;
         }
+        if (!hasCommandIfNeeded())
+            return;
         applyExceptionRule();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

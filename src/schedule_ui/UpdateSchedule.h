@@ -63,6 +63,8 @@ private:
     void browseSound();
     void play();
     void editExceptions();
+    // A task that runs a program has a command; false, with a message on the Command page.
+    bool hasCommandIfNeeded();
     // Decides what the task's exception rule changes; the form's write carries it out.
     void applyExceptionRule();
     void savePosition();

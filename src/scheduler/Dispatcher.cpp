@@ -125,13 +125,16 @@ void Dispatcher::perform(const Record &task, bool startProgram,
                          const std::optional<std::vector<Record>> &script)
 {
     if (showsMessage(task)) {
+        // A message never written says what the task is rather than nothing.
+        const QString message = task.text(SCH::Message).trimmed().isEmpty()
+                                    ? task.text(SCH::Description)
+                                    : task.text(SCH::Message);
         if (openMessageCount() < MostMessageWindows) {
-            messageHandOver() = {task.text(SCH::Description), task.text(SCH::Message),
+            messageHandOver() = {task.text(SCH::Description), message,
                                  task.number(SCH::Alarm) ? task.text(SCH::AlarmFile) : QString()};
             ShowMessage(m_s.messages);
         } else {
-            m_s.ctx.messages().plain(QString(),
-                                     store::withoutTrailingBlanks(task.text(SCH::Message)));
+            m_s.ctx.messages().plain(QString(), store::withoutTrailingBlanks(message));
         }
     }
     if (runsProgram(task) && startProgram) {

@@ -22,11 +22,14 @@
 #include "store/tables/TagFile.h"
 #include "toolkit/KeyListModel.h"
 #include "toolkit/ListBox.h"
+#include "toolkit/FieldEditor.h"
+#include "toolkit/FormPages.h"
 #include "toolkit/ListWindow.h"
 
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace store;
@@ -361,7 +364,14 @@ void TestBrowseSchedule::addingInTheCategoryViewGivesTheCategory()
     m_window->show();
     browser()->setCategory("Home");
     m_window->selectTab(ScheduleBrowser::ByCategory);
-    onForm([](schedule_ui::ScheduleForm *form) { form->accept(); });
+    onForm([](schedule_ui::ScheduleForm *form) {
+        // A new task runs a program and a message, so it needs a command.
+        auto *command = qobject_cast<QLineEdit *>(form->pages().editor(SCH::Command)->widget());
+        command->setText("N/A");
+        form->accept();
+        if (form->isVisible())
+            form->reject();
+    });
     button("&Add")->click();
     QCOMPARE(column(3), (QStringList{"Home", "Home"}));
     // The new task is the highlighted row.

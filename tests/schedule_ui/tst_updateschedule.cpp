@@ -76,6 +76,8 @@ private slots:
     void deletingNeedsNoWindow();
     void aSoundThatCannotPlaySendsTheFocusToBrowse();
     void anUnreadableDateKeepsTheFormOpen();
+    void aTaskThatRunsAProgramNeedsACommand_data();
+    void aTaskThatRunsAProgramNeedsACommand();
     void enterPressesOkAfterTheFocusPassedAButton();
 
 private:
@@ -188,6 +190,7 @@ void TestUpdateSchedule::aNewTaskStartsOnTheBrowsedDay()
     QVERIFY(m_form);
     QCOMPARE(m_form->windowTitle(), QString("Adding a Schedule Task"));
     type(SCH::Description, "Wrap the presents");
+    type(SCH::Command, "N/A");
     m_form->accept();
     QCOMPARE(m_ctx->response, Response::Completed);
 
@@ -286,6 +289,7 @@ void TestUpdateSchedule::theWarningPresetSetsTheAdvanceWarning()
     QVERIFY(m_form);
     type(SCH::Time, "4:15PM");
     type(SCH::Date, pictures::formatDate(day(2026, 12, 17), settings().dateFormat));
+    type(SCH::Command, "N/A");
     m_form->accept();
     const Record t = storedTask(*m_ctx, m_ctx->record(TableId::Schedule).number(SCH::ID));
     QCOMPARE(t.number(SCH::Date), day(2026, 12, 17));
@@ -424,6 +428,7 @@ void TestUpdateSchedule::aDateOffTheScheduleIsReportedAndKept()
     QCOMPARE(m_data->messages().shown().front().text,
              QString("Date given does not match schedule type."));
     type(SCH::Description, "Weekly report");
+    type(SCH::Command, "N/A");
     m_form->accept();
     QCOMPARE(storedTask(*m_ctx, m_ctx->record(TableId::Schedule).number(SCH::ID)).number(SCH::Date),
              day(2026, 12, 16));
@@ -528,9 +533,44 @@ void TestUpdateSchedule::anUnreadableDateKeepsTheFormOpen()
     QCOMPARE(QApplication::focusWidget(), line);
 }
 
+void TestUpdateSchedule::aTaskThatRunsAProgramNeedsACommand_data()
+{
+    QTest::addColumn<QString>("taskType");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("both, the new task's type") << "Both" << false;
+    QTest::newRow("a program") << "Run Program" << false;
+    QTest::newRow("a message") << "Display Message" << true;
+}
+
+void TestUpdateSchedule::aTaskThatRunsAProgramNeedsACommand()
+{
+    QFETCH(QString, taskType);
+    QFETCH(bool, accepted);
+    m_form = openForm(Request::Insert);
+    QVERIFY(m_form);
+    choose(SCH::TaskType, taskType);
+    type(SCH::Description, "Back up");
+    m_form->accept();
+    QCOMPARE(m_form->isVisible(), !accepted);
+    if (accepted) {
+        QVERIFY(m_data->messages().shown().empty());
+        return;
+    }
+    QCOMPARE(m_data->messages().shown().size(), 1u);
+    QVERIFY(m_data->messages().shown().front().text.startsWith(
+        "Enter the program to start on the Command page"));
+    QCOMPARE(m_form->findChild<QTabWidget *>()->currentIndex(), int(schedule_ui::TaskPageCommand));
+    QCOMPARE(m_form->focusWidget(), editor(SCH::Command)->widget());
+    type(SCH::Command, "N/A");
+    m_form->accept();
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_ctx->response, Response::Completed);
+}
+
 void TestUpdateSchedule::enterPressesOkAfterTheFocusPassedAButton()
 {
     m_form = openForm(Request::Insert);
+    type(SCH::Command, "N/A");
     // The focus passes Cancel (as it does on its way between pages): while Cancel has the
     // focus Enter would press it, afterwards OK again.
     QPushButton *cancel = nullptr;

@@ -3,6 +3,7 @@
 #include "Rows.h"
 #include "TimeZone.h"
 #include "scheduler/Exceptions.h"
+#include "scheduler/MessageWindow.h"
 #include "store/Dates.h"
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
@@ -115,6 +116,7 @@ private slots:
     void historyExpires();
     void runTaskNowLeavesTheScheduleAlone();
     void performedShiftedCopyIsUnlinked();
+    void unwrittenMessageShowsTheDescription();
     void rulesOverFridayToTuesday_data();
     void rulesOverFridayToTuesday();
 
@@ -377,6 +379,14 @@ void TestDispatcher::performedShiftedCopyIsUnlinked()
     // Its number may be given to another task now: the link that named it is gone with it.
     QCOMPARE(task(1).number(SCH::ExceptionLink), 0);
     QCOMPARE(task(1).number(SCH::SkipNextTime), 1);
+}
+
+void TestDispatcher::unwrittenMessageShowsTheDescription()
+{
+    addTask({{SCH::ID, 1}, {SCH::TaskType, "Display Message"}, {SCH::Description, "Dentist"}});
+    QVERIFY(tick());
+    QCOMPARE(scheduler::messageHandOver().title, QString("Dentist"));
+    QCOMPARE(scheduler::messageHandOver().text, QString("Dentist"));
 }
 
 void TestDispatcher::rulesOverFridayToTuesday_data()
