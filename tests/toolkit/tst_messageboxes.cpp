@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@ private slots:
     void questionBox();
     void escapeChangesNothing();
     void haltShowsTheTextThenEnds();
+    void boxWithoutCaptionShowsNoProgramName();
 
 private:
     // Runs `act` on the message box as soon as it is up.
@@ -79,6 +81,24 @@ void TestMessageBoxes::escapeChangesNothing()
     });
     MessageBoxPresenter presenter;
     QCOMPARE(presenter.present(standardMessage(16)), Button::Cancel);
+}
+
+void TestMessageBoxes::boxWithoutCaptionShowsNoProgramName()
+{
+    QByteArray title;
+    whenBoxShows([&title](QMessageBox *box) {
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        // What the window manager is given to show, read as another X client reads it.
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(box->winId()), "WM_NAME", "_NET_WM_NAME"});
+        xprop.waitForFinished();
+        title = xprop.readAllStandardOutput();
+        box->accept();
+    });
+    MessageBoxPresenter presenter;
+    presenter.plain(QString(), "Water the plants");
+    QVERIFY2(title.contains("WM_NAME"), title.constData());
+    QVERIFY2(!title.contains("tl97") && !title.contains(qPrintable(qAppName())), title.constData());
 }
 
 void TestMessageBoxes::haltShowsTheTextThenEnds()
