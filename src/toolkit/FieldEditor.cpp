@@ -107,6 +107,7 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
             // Leaving an untouched field is not finishing with it.
             if (line->isModified()) {
                 line->setModified(false);
+                showInPicture(line);
                 emit accepted();
             }
         });
@@ -138,6 +139,21 @@ bool FieldEditor::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         emit focusEntered();
     return QObject::eventFilter(watched, event);
+}
+
+void FieldEditor::showInPicture(QLineEdit *line) const
+{
+    const QString typed = line->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    if (m_decl.edit == Edit::Date) {
+        if (const qint64 day =
+                store::pictures::parseDate(typed, datePicture(), QDate::currentDate().year()))
+            line->setText(store::pictures::formatDate(day, datePicture()));
+    } else if (m_decl.edit == Edit::Time) {
+        if (const qint64 time = store::pictures::parseTime(typed))
+            line->setText(store::pictures::formatTime(time));
+    }
 }
 
 QString FieldEditor::datePicture() const

@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace store {
@@ -59,6 +60,8 @@ private:
     QString shownText() const;
     void setShownText(const QString &text);
     QString datePicture() const;
+    // A date or time the user typed, as the field's picture shows it, once it can be read.
+    void showInPicture(QLineEdit *line) const;
 
     FieldDecl m_decl;
     int m_maxChars;

@@ -56,6 +56,7 @@ private slots:
     void pickerLeavesTheChoiceInTheCallersContext();
     void secondHolidayOnADateIsRefused();
     void dateThatCannotBeReadKeepsTheFormOpen();
+    void typedDateIsShownInThePicture();
     void windowTitleInAnotherCaseIsRefused();
     void changingTheOrderKeepsTheHighlight();
     void userValueRecalledAfterAnotherStationWon();
@@ -324,6 +325,23 @@ void TestListWindows::dateThatCannotBeReadKeepsTheFormOpen()
              QString("\"the day after tomorrow\" is not a date. Type it like OCT 31,1959."));
     QCOMPARE(columnInKeyOrder(*m_ctx, TableId::Holidays, HOL::KeyHolidayDate, HOL::HOLIDAY),
              QVariantList());
+}
+
+void TestListWindows::typedDateIsShownInThePicture()
+{
+    ListWindow w(scheduler::BrowseHolidays(), m_data->store());
+    w.show();
+    QString shown;
+    onNextModal(this, [&shown](QWidget *form) {
+        auto *date = form->findChildren<QLineEdit *>().constFirst();
+        QTest::keyClicks(date, "12/24/2026");
+        // As the field is left.
+        emit date->editingFinished();
+        shown = date->text();
+        static_cast<QDialog *>(form)->reject();
+    });
+    w.button(Action::Insert)->click();
+    QCOMPARE(shown, QString("DEC 24,2026"));
 }
 
 void TestListWindows::windowTitleInAnotherCaseIsRefused()
