@@ -14,7 +14,7 @@ namespace toolkit {
 using store::KeyRead;
 using store::Record;
 
-QString columnText(const Record &record, const ColumnDecl &column)
+QString columnText(const Record &record, const ColumnDecl &column, const QString &datePicture)
 {
     switch (column.show) {
     case Show::Text:
@@ -22,7 +22,7 @@ QString columnText(const Record &record, const ColumnDecl &column)
     case Show::Number:
         return QString::number(record.number(column.field));
     case Show::Date:
-        return store::FormatDate(record.number(column.field));
+        return store::pictures::formatDate(record.number(column.field), datePicture);
     case Show::DatePicture:
         return store::pictures::formatDate(record.number(column.field),
                                            QLatin1String(column.picture));
@@ -36,7 +36,8 @@ QString columnText(const Record &record, const ColumnDecl &column)
 
 KeyListModel::KeyListModel(store::RecordContext &ctx, store::TableId table,
                            std::vector<ColumnDecl> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_ctx(ctx), m_table(table), m_columns(std::move(columns))
+    : QAbstractTableModel(parent), m_ctx(ctx), m_table(table), m_columns(std::move(columns)),
+      m_datePicture(store::settings().dateFormat)
 {}
 
 void KeyListModel::setOrder(int key, Filter filter)
@@ -242,7 +243,7 @@ QVariant KeyListModel::data(const QModelIndex &index, int role) const
         return {};
     const ColumnDecl &column = m_columns[std::size_t(index.column())];
     if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && column.show != Show::Picture))
-        return columnText(record(index.row()), column);
+        return columnText(record(index.row()), column, m_datePicture);
     return column.look ? column.look(record(index.row()), role) : QVariant();
 }
 

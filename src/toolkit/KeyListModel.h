@@ -55,6 +55,7 @@ public:
 
     const store::Record &record(int row) const { return m_rows.at(std::size_t(row)); }
     int rowOf(qint64 position) const;
+    const QString &datePicture() const { return m_datePicture; }
     // Where the row stands in the whole list, 0 to 1, estimated from its key values.
     double fractionAt(int row) const;
     // The failure of the last read; the list is left as it was.
@@ -75,6 +76,9 @@ private:
     store::RecordContext &m_ctx;
     store::TableId m_table;
     std::vector<ColumnDecl> m_columns;
+    // The settings' date format when the list opened: an open window keeps it, as the notice
+    // of a change of format tells the user.
+    QString m_datePicture;
     int m_key = 0;
     Filter m_filter;
     std::deque<store::Record> m_rows;
@@ -83,7 +87,8 @@ private:
     store::StoreError m_error;
 };
 
-// The text a column shows for a record.
-QString columnText(const store::Record &record, const ColumnDecl &column);
+// The text a column shows for a record; dates in their column's picture, else in `datePicture`.
+QString columnText(const store::Record &record, const ColumnDecl &column,
+                   const QString &datePicture);
 
 } // namespace toolkit

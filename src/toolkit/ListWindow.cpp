@@ -56,7 +56,8 @@ int ListWindow::columnWidth(const ColumnDecl &column) const
         sample.setNumber(column.field, column.show == Show::Time
                                            ? store::dates::timeValue(QTime(22, 59))
                                            : store::dates::dayNumber(QDate(2000, 9, 30)));
-        width = std::max(width, metrics.horizontalAdvance(columnText(sample, column)));
+        width = std::max(width, metrics.horizontalAdvance(
+                                    columnText(sample, column, m_list->model()->datePicture())));
     }
     return width + Padding;
 }

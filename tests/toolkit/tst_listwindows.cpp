@@ -7,6 +7,7 @@
 #include "schedule_ui/TaskServices.h"
 #include "scheduler/Holidays.h"
 #include "script_ui/WindowLookup.h"
+#include "store/Dates.h"
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
 #include "store/Settings.h"
@@ -57,6 +58,7 @@ private slots:
     void secondHolidayOnADateIsRefused();
     void dateThatCannotBeReadKeepsTheFormOpen();
     void typedDateIsShownInThePicture();
+    void openListKeepsItsDateFormat();
     void windowTitleInAnotherCaseIsRefused();
     void changingTheOrderKeepsTheHighlight();
     void userValueRecalledAfterAnotherStationWon();
@@ -342,6 +344,21 @@ void TestListWindows::typedDateIsShownInThePicture()
     });
     w.button(Action::Insert)->click();
     QCOMPARE(shown, QString("DEC 24,2026"));
+}
+
+void TestListWindows::openListKeepsItsDateFormat()
+{
+    QVERIFY(addRow(*m_ctx, TableId::Holidays,
+                   {{HOL::HOLIDAYDATE, dates::dayNumber(QDate(2026, 12, 25))}, {HOL::HOLIDAY, "Xmas"}})
+                .ok());
+    ListWindow open(scheduler::BrowseHolidays(), m_data->store());
+    QCOMPARE(open.list()->model()->index(0, 0).data().toString(), QString("DEC 25,2026"));
+    // As the notice of the change says: open windows keep the format, new ones take it.
+    settings().dateFormat = "d2";
+    open.reload();
+    QCOMPARE(open.list()->model()->index(0, 0).data().toString(), QString("DEC 25,2026"));
+    ListWindow opened(scheduler::BrowseHolidays(), m_data->store());
+    QCOMPARE(opened.list()->model()->index(0, 0).data().toString(), QString("12/25/2026"));
 }
 
 void TestListWindows::windowTitleInAnotherCaseIsRefused()
