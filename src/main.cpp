@@ -36,10 +36,10 @@ namespace {
 QString dataFolder(const QCommandLineParser &options)
 {
     const QString folder = options.value(QStringLiteral("data-dir"));
-    return QDir(folder.isEmpty() ? QStandardPaths::writableLocation(
-                                       QStandardPaths::GenericDataLocation) +
-                                       QStringLiteral("/tallimer97")
-                                 : folder)
+    return QDir(folder.isEmpty()
+                    ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/tallimer97")
+                    : folder)
         .absolutePath();
 }
 

@@ -9,18 +9,18 @@
 #include "store/Connection.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
-#include "store/Log.h"
 #include "store/Housekeeping.h"
 #include "store/KeyRead.h"
+#include "store/Log.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
 #include "store/ScriptLines.h"
 #include "store/Settings.h"
 #include "store/Text.h"
 #include "store/UnitOfWork.h"
+#include "store/tables/Schedule.h"
 
 #include <QLoggingCategory>
-#include "store/tables/Schedule.h"
 
 namespace scheduler {
 
@@ -31,7 +31,6 @@ using store::Record;
 using store::TableId;
 
 namespace {
-
 
 bool showsMessage(const Record &task)
 {

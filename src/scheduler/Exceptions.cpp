@@ -24,9 +24,8 @@ namespace {
 
 constexpr int MostWindowPasses = 100;
 constexpr qint64 MostShiftDays = 10000;
-constexpr int ExceptionFields[] = {SCH::ExceptTime,     SCH::ExceptWeekends,
-                                   SCH::ExceptWeekdays, SCH::ExceptHolidays,
-                                   SCH::ExceptTimeBegin, SCH::ExceptTimeEnd};
+constexpr int ExceptionFields[] = {SCH::ExceptTime,     SCH::ExceptWeekends,  SCH::ExceptWeekdays,
+                                   SCH::ExceptHolidays, SCH::ExceptTimeBegin, SCH::ExceptTimeEnd};
 
 bool isWeekend(qint64 date)
 {
@@ -121,8 +120,7 @@ bool leaveTimeWindow(Record &task, ExceptionOutcome &out)
     while (begin <= task.number(SCH::Time) && task.number(SCH::Time) <= end &&
            passes < MostWindowPasses) {
         ++passes;
-        out.unknownUnit |=
-            !NextOccurrence(task, task.number(SCH::Date), task.number(SCH::Time));
+        out.unknownUnit |= !NextOccurrence(task, task.number(SCH::Date), task.number(SCH::Time));
     }
     if (passes == MostWindowPasses) {
         task.setNumber(SCH::Date, date);
@@ -152,14 +150,14 @@ bool copyWanted(const Record &task, const Record &copy, const ExceptionFacts &fa
     if (CompareDateTime(date, time, facts.afterDate, facts.afterTime) <= 0)
         return false;
     // A copy the form is about to replace does not count.
-    if (facts.linkedCopy && !facts.replacePrevious &&
-        facts.linkedCopy->number(SCH::Date) == date && facts.linkedCopy->number(SCH::Time) == time)
+    if (facts.linkedCopy && !facts.replacePrevious && facts.linkedCopy->number(SCH::Date) == date &&
+        facts.linkedCopy->number(SCH::Time) == time)
         return false;
     return !runsLaterAt(task, date, time);
 }
 
-void shiftToCopy(ExceptionOutcome &out, const ExceptionFacts &facts, int direction,
-                 qint64 keptSkip, const std::set<qint64> &holidays)
+void shiftToCopy(ExceptionOutcome &out, const ExceptionFacts &facts, int direction, qint64 keptSkip,
+                 const std::set<qint64> &holidays)
 {
     // Saved again, the task's skip flag is the rule's own from the first time: the copy takes
     // over the one of the copy it replaces.
@@ -223,9 +221,8 @@ ExceptionOutcome ApplyExceptions(const Record &task, const ExceptionFacts &facts
 
 bool isShiftedCopyOf(const Record &copy, const Record &task)
 {
-    return copy.text(SCH::ScheduleType) == QLatin1String("Once") &&
-           !copy.number(SCH::COMPLETED) && !copy.number(SCH::Disabled) &&
-           copy.number(SCH::ID) != task.number(SCH::ID) &&
+    return copy.text(SCH::ScheduleType) == QLatin1String("Once") && !copy.number(SCH::COMPLETED) &&
+           !copy.number(SCH::Disabled) && copy.number(SCH::ID) != task.number(SCH::ID) &&
            copy.text(SCH::TaskType) == task.text(SCH::TaskType) &&
            copy.text(SCH::Description) == task.text(SCH::Description) &&
            copy.text(SCH::Command) == task.text(SCH::Command);
@@ -250,7 +247,10 @@ ExceptionFacts readExceptionFacts(store::RecordContext &ctx, const Record &task)
             .where(SCH::ID, task.number(SCH::ID))
             .first(schedule, &stored)
             .ok() &&
-        store::KeyRead(SCH::table(), SCH::KEYID).where(SCH::ID, link).first(schedule, &linked).ok()) {
+        store::KeyRead(SCH::table(), SCH::KEYID)
+            .where(SCH::ID, link)
+            .first(schedule, &linked)
+            .ok()) {
         if (isShiftedCopyOf(linked, stored))
             facts.linkedCopy = linked;
         else

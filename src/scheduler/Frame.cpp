@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -39,6 +40,9 @@ constexpr int ScriptTickMs = 500;
 constexpr int IdleTickMs = 1250;
 constexpr int InactiveTickMs = 2500;
 constexpr int TipChars = 63;
+// Room on first start for the schedule browser and a message window side by side.
+constexpr QSize FirstSize(1200, 720);
+constexpr QSize SmallestFirstSize(800, 560);
 
 QString text(const char *s)
 {
@@ -130,7 +134,8 @@ void Frame::start()
     store::LoadSettings(m_ctx);
     buildMenus();
     buildToolbar();
-    resize(800, 560);
+    const QSize room = screen()->availableGeometry().size() - QSize(40, 80);
+    resize(FirstSize.boundedTo(room).expandedTo(SmallestFirstSize.boundedTo(room)));
     toolkit::WindowPositions(m_store.folder()).restore(this, text(Section), true);
     const store::Settings &s = store::settings();
     show();

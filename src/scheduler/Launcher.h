@@ -22,12 +22,13 @@ class ScriptQueue {
 public:
     virtual ~ScriptQueue() = default;
     // Queues the task's script: the lines given, or else the task's lines as stored now.
-    virtual void QueueScript(qint64 taskId, const std::optional<std::vector<store::Record>> &lines) = 0;
+    virtual void QueueScript(qint64 taskId,
+                             const std::optional<std::vector<store::Record>> &lines) = 0;
 };
 
 // What RunProgram is asked to start.
 struct ProgramStart {
-    qint64 taskId = 0;   // whose script to queue after the start; 0 for none
+    qint64 taskId = 0; // whose script to queue after the start; 0 for none
     // The task's script lines when they were read before the task was written (a one-time
     // task's lines go with it); read when the script is queued otherwise.
     std::optional<std::vector<store::Record>> script;

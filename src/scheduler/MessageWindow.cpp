@@ -18,6 +18,7 @@
 #include "store/tables/Todo.h"
 #include "toolkit/WindowPositions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +39,33 @@ namespace TDO = store::TDO;
 using store::TableId;
 
 namespace {
+
+constexpr int MostMessageSteps = 100;
+
+// Messages that come together would cover each other at the one saved place: each steps down
+// and right from the windows already there, starting again at the top of the space it opens in
+// when it would leave it.
+void cascade(QWidget *shown)
+{
+    QList<QPoint> taken;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *other = qobject_cast<MessageWindow *>(w);
+        QWidget *placed = other ? toolkit::placedWidget(other) : nullptr;
+        if (placed && placed != shown && placed->isVisible() &&
+            placed->parentWidget() == shown->parentWidget())
+            taken << placed->pos();
+    }
+    const int step = shown->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const QRect room = shown->parentWidget() ? shown->parentWidget()->rect()
+                                             : shown->screen()->availableGeometry();
+    QPoint place = shown->pos();
+    for (int tries = 0; taken.contains(place) && tries < MostMessageSteps; ++tries) {
+        place += QPoint(step, step);
+        if (!room.contains(QRect(place, shown->size())))
+            place = room.topLeft();
+    }
+    shown->move(place);
+}
 
 int openMessages = 0;
 constexpr qint64 SnoozeHundredths = 60000; // ten minutes
@@ -100,6 +130,7 @@ void ShowMessage(const MessageServices &services)
     toolkit::WindowPositions(services.store.folder())
         .restore(shown, QLatin1String(MessageWindow::Section), true);
     shown->show();
+    cascade(shown);
 }
 
 MessageWindow::MessageWindow(const MessageServices &services, const MessageHandOver &message,

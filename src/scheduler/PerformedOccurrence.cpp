@@ -20,8 +20,7 @@ constexpr int DescriptionChars = 40;
 bool stepPastNow(Record &task, qint64 today, qint64 nowTime)
 {
     if (repeatsWithinDays(task)) {
-        const bool restartsToday = today > task.number(SCH::Date) &&
-                                   task.number(SCH::SkipIfMissed);
+        const bool restartsToday = today > task.number(SCH::Date) && task.number(SCH::SkipIfMissed);
         return NextOccurrence(task, today, restartsToday ? 0 : nowTime);
     }
     bool known = NextOccurrence(task, today - 1, 0);

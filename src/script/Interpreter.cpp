@@ -3,13 +3,13 @@
 #include "platform/ApplicationCommands.h"
 #include "platform/Processes.h"
 #include "platform/WindowSystem.h"
-#include "store/ScriptLines.h"
 #include "script/ScriptStatus.h"
 #include "script/WindowFinder.h"
 #include "store/Clock.h"
 #include "store/EventLog.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
+#include "store/ScriptLines.h"
 #include "store/Settings.h"
 
 #include <QCoreApplication>

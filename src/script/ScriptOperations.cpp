@@ -1,10 +1,10 @@
 #include "script/ScriptOperations.h"
 
 #include "script/ScriptFile.h"
-#include "store/ScriptLines.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
+#include "store/ScriptLines.h"
 #include "store/tables/Scripting.h"
 #include "toolkit/ProgressWindow.h"
 

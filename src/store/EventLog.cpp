@@ -85,8 +85,7 @@ void EventLog::add(const QString &label, const QString &data)
     // Cut to the field, a long picture would lose its year or part of it.
     if (date.size() > DateWidth)
         date = pictures::formatDate(today, QStringLiteral("d1"));
-    const QString text = line(date,
-                              pictures::shortTime(dates::timeValue(now.time())), label, data);
+    const QString text = line(date, pictures::shortTime(dates::timeValue(now.time())), label, data);
     if (m_file.write(text.toUtf8() + "\r\n") < 0 || !m_file.flush())
         qCWarning(lcStore) << "cannot append to the event log:" << m_file.errorString();
     if (m_writes >= WritesPerOpen) {

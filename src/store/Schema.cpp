@@ -197,7 +197,8 @@ void removeStaleStagings(const QString &folder, const QStringList &files)
         patterns << file + StagingMark + QLatin1Char('*');
     for (const QString &name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) {
         bool isNumber = false;
-        const qint64 pid = name.mid(name.lastIndexOf(StagingMark) + StagingMark.size()).toLongLong(&isNumber);
+        const qint64 pid =
+            name.mid(name.lastIndexOf(StagingMark) + StagingMark.size()).toLongLong(&isNumber);
         // Another process may be creating its file right now: only a dead one's is left over.
         if (!isNumber || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
             continue;
@@ -279,7 +280,8 @@ StoreError checkKeyContents(Connection &c, const TableDef &def)
             counts << QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition);
     }
     const QString table = sql::quoted(def.internalName);
-    Statement rows(c, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED").arg(counts.join(u", "), table));
+    Statement rows(c,
+                   QStringLiteral("SELECT %1 FROM %2 NOT INDEXED").arg(counts.join(u", "), table));
     StoreError e = rows.exec();
     if (!e.ok() || !rows.next())
         return e;
@@ -287,17 +289,16 @@ StoreError checkKeyContents(Connection &c, const TableDef &def)
     for (int key = 0; key < int(def.keys.size()); ++key) {
         const QString condition = sql::blanksCondition(def, key);
         const qint64 expected = rows.value(condition.isEmpty() ? 0 : column++).toLongLong();
-        const QVariant indexed = c.scalar(QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2%3")
-                                              .arg(table, sql::quoted(sql::indexName(def, key)),
-                                                   condition.isEmpty()
-                                                       ? QString()
-                                                       : QStringLiteral(" WHERE ") + condition),
-                                          &e);
+        const QVariant indexed = c.scalar(
+            QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2%3")
+                .arg(table, sql::quoted(sql::indexName(def, key)),
+                     condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
+            &e);
         if (!e.ok())
             return e;
         if (indexed.toLongLong() != expected) {
-            qCWarning(lcStore) << "key" << sql::indexName(def, key) << "holds" << indexed.toLongLong()
-                               << "of" << expected << "records";
+            qCWarning(lcStore) << "key" << sql::indexName(def, key) << "holds"
+                               << indexed.toLongLong() << "of" << expected << "records";
             return StoreError(ErrorCode::KeyMustBeRebuilt);
         }
     }

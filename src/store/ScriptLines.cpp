@@ -5,25 +5,17 @@
 
 namespace store {
 
-StoreError readScriptLines(Connection &c, qint64 taskId,
-                                  std::vector<Record> *lines)
+StoreError readScriptLines(Connection &c, qint64 taskId, std::vector<Record> *lines)
 {
     Record first(SCR::table());
     first.setNumber(SCR::ID, taskId);
-    return KeyRead(SCR::table(), SCR::KeyID)
-        .from(first)
-        .where(SCR::ID, taskId)
-        .read(c, lines);
+    return KeyRead(SCR::table(), SCR::KeyID).from(first).where(SCR::ID, taskId).read(c, lines);
 }
 
 qint64 lastScriptSequence(Connection &c, qint64 taskId)
 {
     Record last(SCR::table());
-    if (!KeyRead(SCR::table(), SCR::KeyID)
-             .backward()
-             .where(SCR::ID, taskId)
-             .first(c, &last)
-             .ok())
+    if (!KeyRead(SCR::table(), SCR::KeyID).backward().where(SCR::ID, taskId).first(c, &last).ok())
         return 0;
     return last.number(SCR::Sequence);
 }

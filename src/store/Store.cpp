@@ -15,8 +15,8 @@ Store::Store(const QString &folder, MessagePresenter &messages, const QString &o
                     QStringLiteral("/tallimer97/win.ini");
     for (const TableDef *def : registeredTables())
         m_versions.at(index(def->id)) = def->version;
-    schema::removeStaleStagings(
-        m_folder, {QLatin1String(DatabaseFileName), QLatin1String(TagFileName)});
+    schema::removeStaleStagings(m_folder,
+                                {QLatin1String(DatabaseFileName), QLatin1String(TagFileName)});
 }
 
 QString Store::defaultOwnerPassword()

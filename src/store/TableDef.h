@@ -71,7 +71,7 @@ struct TableDef {
     QString keyName(int key) const;     // "SCH:KEYDATE"
     QString keyDisplayName(int key) const;
     int fieldIndex(const QString &columnName) const; // -1 when unknown
-    bool isKeyField(int field) const;               // a component of one of the keys
+    bool isKeyField(int field) const;                // a component of one of the keys
     int recordBytes() const;
     int memoCount() const;
 };

@@ -87,7 +87,8 @@ StoreError UnitOfWork::write(Connection &c, Step &step)
         if (const std::optional<RuleFailure> failure = applyDeleteRules(c, step.record)) {
             // A restricting child has no error of its own: say which table refers to it.
             return failure->args.error.ok()
-                       ? StoreError::engine(QStringLiteral("referred to from ") + failure->args.file,
+                       ? StoreError::engine(QStringLiteral("referred to from ") +
+                                                failure->args.file,
                                             failure->message)
                        : failure->args.error;
         }

@@ -63,8 +63,8 @@ QRect onScreen(const QRect &place)
     if (!screen)
         return place;
     const QRect area = screen->availableGeometry();
-    QRect fitted(place.topLeft(),
-                 QSize(std::min(place.width(), area.width()), std::min(place.height(), area.height())));
+    QRect fitted(place.topLeft(), QSize(std::min(place.width(), area.width()),
+                                        std::min(place.height(), area.height())));
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
     return fitted;

@@ -57,7 +57,8 @@ private:
         waited.start();
         while (program.state() != QProcess::NotRunning && waited.elapsed() < 30000) {
             for (const QString &title : titles) {
-                const QByteArray box = desktop.xdotool({"search", "--onlyvisible", "--name", title});
+                const QByteArray box =
+                    desktop.xdotool({"search", "--onlyvisible", "--name", title});
                 if (!box.isEmpty()) {
                     desktop.activate(QString::fromLatin1(box.split('\n').first()));
                     desktop.keys({"Return"});
@@ -112,9 +113,12 @@ void TestProgram::refusesAFolderItCannotUse_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a place no folder can be made") << "proc" << "its parent folder cannot be created";
-    QTest::newRow("a file") << "file" << "it is not a folder";
-    QTest::newRow("a read-only folder") << "read-only" << "it is read-only";
+    QTest::newRow("a place no folder can be made") << "proc"
+                                                   << "its parent folder cannot be created";
+    QTest::newRow("a file") << "file"
+                            << "it is not a folder";
+    QTest::newRow("a read-only folder") << "read-only"
+                                        << "it is read-only";
 }
 
 void TestProgram::refusesAFolderItCannotUse()
@@ -141,8 +145,8 @@ void TestProgram::refusesAFolderItCannotUse()
     QVERIFY(!desktop.waitForWindow("^Data Folder Error$").isEmpty());
     answerUntilEnded(desktop, program, {"^Data Folder Error$"});
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().contains("cannot use the data folder " +
-                                                    data.toUtf8() + ": " + reason.toUtf8()));
+    QVERIFY(program.readAllStandardError().contains("cannot use the data folder " + data.toUtf8() +
+                                                    ": " + reason.toUtf8()));
     QCOMPARE(contents(data), before);
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -20,16 +20,16 @@
 #include "store/tables/Schedule.h"
 #include "store/tables/Scripting.h"
 #include "store/tables/TagFile.h"
-#include "toolkit/KeyListModel.h"
-#include "toolkit/ListBox.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FormPages.h"
+#include "toolkit/KeyListModel.h"
+#include "toolkit/ListBox.h"
 #include "toolkit/ListWindow.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
-#include <QLineEdit>
 #include <QTest>
 
 using namespace store;

@@ -6,8 +6,8 @@
 #include "scheduler/MessageWindow.h"
 #include "store/Dates.h"
 #include "store/OpenTable.h"
-#include "store/RecordIo.h"
 #include "store/Pictures.h"
+#include "store/RecordIo.h"
 #include "store/tables/Schedule.h"
 
 #include <QApplication>
@@ -29,10 +29,10 @@ const QDate RunFriday(2027, 3, 26);
 
 struct RuleRun {
     const char *name;
-    FieldValues task; // besides a daily "Run Program" task at 9:00 on the Friday
-    FieldValues other; // a second task, when the row needs one
-    QTime start;       // the program runs from this time on the Friday
-    bool savedByForm;  // the exception rule applied as the task form applies it
+    FieldValues task;      // besides a daily "Run Program" task at 9:00 on the Friday
+    FieldValues other;     // a second task, when the row needs one
+    QTime start;           // the program runs from this time on the Friday
+    bool savedByForm;      // the exception rule applied as the task form applies it
     QStringList performed; // the history copies, in order: weekday and time
     int warnings;
 };
@@ -361,14 +361,11 @@ void TestDispatcher::runTaskNowLeavesTheScheduleAlone()
 void TestDispatcher::performedShiftedCopyIsUnlinked()
 {
     // Saturday's occurrence of the weekly task went to a copy on Monday, today.
-    const FieldValues rule{{SCH::Description, "Mow"}, {SCH::ExceptWeekends, 1},
-                           {SCH::ShiftType, "Next Day"}};
-    FieldValues source{{SCH::ID, 1},
-                       {SCH::ScheduleType, "Day of Week"},
-                       {SCH::Saturday, 1},
-                       {SCH::Date, day(Today) + 3},
-                       {SCH::SkipNextTime, 1},
-                       {SCH::ExceptionLink, 2}};
+    const FieldValues rule{
+        {SCH::Description, "Mow"}, {SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}};
+    FieldValues source{{SCH::ID, 1},           {SCH::ScheduleType, "Day of Week"},
+                       {SCH::Saturday, 1},     {SCH::Date, day(Today) + 3},
+                       {SCH::SkipNextTime, 1}, {SCH::ExceptionLink, 2}};
     FieldValues copy{{SCH::ID, 2}, {SCH::ScheduleType, "Once"}};
     source.insert(source.end(), rule.begin(), rule.end());
     copy.insert(copy.end(), rule.begin(), rule.end());
@@ -432,7 +429,8 @@ void TestDispatcher::rulesOverFridayToTuesday()
                          (copy.number(SCH::SkipNextTime) ? " passed over" : "");
     }
     QCOMPARE(performed, run.performed);
-    QCOMPARE(m_rig->queue.queued.size(), run.performed.size() - run.performed.filter("passed").size());
+    QCOMPARE(m_rig->queue.queued.size(),
+             run.performed.size() - run.performed.filter("passed").size());
     int warnings = 0;
     for (const StandardMessage &m : m_rig->data.messages().shown())
         warnings += m.caption == "Advanced Warning" ? 1 : 0;

@@ -85,9 +85,8 @@ void TestExceptions::excludedSaturday()
 {
     QFETCH(QString, shift);
     QFETCH(qint64, copyDate);
-    const ExceptionOutcome out =
-        ApplyExceptions(saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, shift}}),
-                        weekBefore());
+    const ExceptionOutcome out = ApplyExceptions(
+        saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, shift}}), weekBefore());
     QVERIFY(out.changed);
     QCOMPARE(out.task.number(SCH::Date), Saturday);
     QCOMPARE(out.task.number(SCH::SkipNextTime), 1);
@@ -115,14 +114,14 @@ void TestExceptions::copyOnlyWhereTheTaskDoesNotRun_data()
     const qint64 sunday = Saturday + 1;
     const qint64 friday = Saturday - 1;
     // A daily task excepting weekends: it runs on Monday and Friday itself.
-    QTest::newRow("Saturday, next day: Monday has the task") << "N" << Saturday << friday
-                                                            << qint64(0) << qint64(0);
-    QTest::newRow("Sunday, next day: Monday has the task") << "N" << sunday << Saturday
-                                                          << qint64(0) << qint64(0);
-    QTest::newRow("Saturday, previous day: Friday ran it") << "P" << Saturday << friday
-                                                          << qint64(0) << qint64(0);
-    QTest::newRow("Sunday, previous day: Friday is past") << "P" << sunday << Saturday
-                                                         << qint64(0) << qint64(0);
+    QTest::newRow("Saturday, next day: Monday has the task")
+        << "N" << Saturday << friday << qint64(0) << qint64(0);
+    QTest::newRow("Sunday, next day: Monday has the task")
+        << "N" << sunday << Saturday << qint64(0) << qint64(0);
+    QTest::newRow("Saturday, previous day: Friday ran it")
+        << "P" << Saturday << friday << qint64(0) << qint64(0);
+    QTest::newRow("Sunday, previous day: Friday is past")
+        << "P" << sunday << Saturday << qint64(0) << qint64(0);
     // Decided from the week before, Friday is still to come and the task is not there yet.
     QTest::newRow("previous day before the task's first run")
         << "P" << Saturday << Saturday - 7 << qint64(0) << friday;
@@ -139,18 +138,18 @@ void TestExceptions::copyOnlyWhereTheTaskDoesNotRun()
     QFETCH(qint64, copyDate);
     // Every day but Monday for the linked-copy row, so only the copy can be there.
     const bool daily = linkedCopyDate == 0;
-    Record task = makeRecord(TableId::Schedule,
-                             {{SCH::ID, 1},
-                              {SCH::Description, "Stand-up"},
-                              {SCH::ScheduleType, daily ? "Custom" : "Day of Week"},
-                              {SCH::Every, 1},
-                              {SCH::EveryType, "day(s)"},
-                              {SCH::Saturday, 1},
-                              {SCH::Sunday, 1},
-                              {SCH::Date, excepted},
-                              {SCH::Time, NineAm},
-                              {SCH::ExceptWeekends, 1},
-                              {SCH::ShiftType, shift}});
+    Record task =
+        makeRecord(TableId::Schedule, {{SCH::ID, 1},
+                                       {SCH::Description, "Stand-up"},
+                                       {SCH::ScheduleType, daily ? "Custom" : "Day of Week"},
+                                       {SCH::Every, 1},
+                                       {SCH::EveryType, "day(s)"},
+                                       {SCH::Saturday, 1},
+                                       {SCH::Sunday, 1},
+                                       {SCH::Date, excepted},
+                                       {SCH::Time, NineAm},
+                                       {SCH::ExceptWeekends, 1},
+                                       {SCH::ShiftType, shift}});
     ExceptionFacts facts;
     facts.today = afterDate;
     facts.afterDate = afterDate;
@@ -177,8 +176,8 @@ void TestExceptions::earlierCopyReplacedOnlyFromTheForm_data()
 void TestExceptions::earlierCopyReplacedOnlyFromTheForm()
 {
     QFETCH(bool, replace);
-    const Record task =
-        saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}, {SCH::ExceptionLink, 5}});
+    const Record task = saturdayTask(
+        {{SCH::ExceptWeekends, 1}, {SCH::ShiftType, "Next Day"}, {SCH::ExceptionLink, 5}});
     Record earlier = task;
     earlier.setNumber(SCH::ID, 5);
     earlier.setText(SCH::ScheduleType, "Once");
@@ -197,7 +196,8 @@ void TestExceptions::earlierCopyReplacedOnlyFromTheForm()
 void TestExceptions::weekendsClearWeekdays()
 {
     const ExceptionOutcome out = ApplyExceptions(
-        saturdayTask({{SCH::ExceptWeekends, 1}, {SCH::ExceptWeekdays, 1}, {SCH::Date, Saturday + 2}}),
+        saturdayTask(
+            {{SCH::ExceptWeekends, 1}, {SCH::ExceptWeekdays, 1}, {SCH::Date, Saturday + 2}}),
         weekBefore());
     QVERIFY(out.changed);
     QCOMPARE(out.task.number(SCH::ExceptWeekdays), 0);
@@ -210,7 +210,8 @@ void TestExceptions::holidaysPushTheCopyOn()
     ExceptionFacts facts = weekBefore();
     facts.holidays = {holiday(Saturday + 2, "Fair"), holiday(Saturday + 3, "Fair")};
     const ExceptionOutcome out = ApplyExceptions(
-        saturdayTask({{SCH::ExceptHolidays, 1}, {SCH::ShiftType, "Next Day"}, {SCH::Date, Saturday + 2}}),
+        saturdayTask(
+            {{SCH::ExceptHolidays, 1}, {SCH::ShiftType, "Next Day"}, {SCH::Date, Saturday + 2}}),
         facts);
     QVERIFY(out.shiftedCopy);
     QCOMPARE(out.shiftedCopy->number(SCH::Date), Saturday + 4);
@@ -220,8 +221,9 @@ void TestExceptions::annualHolidayRollsToNextYear()
 {
     ExceptionFacts facts;
     facts.today = day(1997, 1, 3);
-    facts.holidays = {holiday(day(1996, 2, 29), "Leap", 1), holiday(day(1996, 12, 25), "Christmas", 1),
-                      holiday(day(1996, 12, 31), "Once only"), holiday(day(1997, 1, 6), "Epiphany", 1)};
+    facts.holidays = {
+        holiday(day(1996, 2, 29), "Leap", 1), holiday(day(1996, 12, 25), "Christmas", 1),
+        holiday(day(1996, 12, 31), "Once only"), holiday(day(1997, 1, 6), "Epiphany", 1)};
     const ExceptionOutcome out = ApplyExceptions(saturdayTask({{SCH::ExceptHolidays, 1}}), facts);
     QVariantList moved;
     for (const Record &h : out.movedHolidays)
@@ -256,15 +258,15 @@ void TestExceptions::timeWindow()
     QFETCH(int, windowEnd);
     QFETCH(qint64, date);
     QFETCH(QTime, moved);
-    const ExceptionOutcome out = ApplyExceptions(
-        saturdayTask({{SCH::ScheduleType, "Custom"},
-                      {SCH::Every, every},
-                      {SCH::EveryType, unit},
-                      {SCH::Time, dates::timeValue(time)},
-                      {SCH::ExceptTime, 1},
-                      {SCH::ExceptTimeBegin, at(12, 0)},
-                      {SCH::ExceptTimeEnd, windowEnd ? at(windowEnd, 0) : 0}}),
-        weekBefore());
+    const ExceptionOutcome out =
+        ApplyExceptions(saturdayTask({{SCH::ScheduleType, "Custom"},
+                                      {SCH::Every, every},
+                                      {SCH::EveryType, unit},
+                                      {SCH::Time, dates::timeValue(time)},
+                                      {SCH::ExceptTime, 1},
+                                      {SCH::ExceptTimeBegin, at(12, 0)},
+                                      {SCH::ExceptTimeEnd, windowEnd ? at(windowEnd, 0) : 0}}),
+                        weekBefore());
     QCOMPARE(dates::toDate(out.task.number(SCH::Date)), dates::toDate(date));
     QCOMPARE(dates::toTime(out.task.number(SCH::Time)), moved);
     QVERIFY(out.task.number(SCH::ExceptTimeEnd) != 0);
@@ -273,14 +275,13 @@ void TestExceptions::timeWindow()
 
 void TestExceptions::unknownUnitInTheWindowToldOnce()
 {
-    const ExceptionOutcome out = ApplyExceptions(
-        saturdayTask({{SCH::ScheduleType, "Custom"},
-                      {SCH::EveryType, "fortnight(s)"},
-                      {SCH::Time, at(12, 30)},
-                      {SCH::ExceptTime, 1},
-                      {SCH::ExceptTimeBegin, at(12, 0)},
-                      {SCH::ExceptTimeEnd, at(13, 0)}}),
-        weekBefore());
+    const ExceptionOutcome out = ApplyExceptions(saturdayTask({{SCH::ScheduleType, "Custom"},
+                                                               {SCH::EveryType, "fortnight(s)"},
+                                                               {SCH::Time, at(12, 30)},
+                                                               {SCH::ExceptTime, 1},
+                                                               {SCH::ExceptTimeBegin, at(12, 0)},
+                                                               {SCH::ExceptTimeEnd, at(13, 0)}}),
+                                                 weekBefore());
     // One flag for the caller to tell the user with, however many steps the window took.
     QVERIFY(out.unknownUnit);
 }

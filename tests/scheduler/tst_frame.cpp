@@ -12,6 +12,7 @@
 
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -27,6 +28,7 @@ private slots:
     void init();
     void cleanup();
     void captionCarriesTheVersionUntilTheFirstTick();
+    void firstStartLeavesRoomForTheBrowserAndAMessage();
     void nextTaskInTheStatusBar();
     void inactiveScheduler();
     void menusHoldOnlyWhatExists();
@@ -75,6 +77,16 @@ void TestFrame::captionCarriesTheVersionUntilTheFirstTick()
     QCOMPARE(m_frame->statusZone(2), QString());
     QCOMPARE(m_frame->statusZone(3), QString("Thursday, May 1, 1997"));
     QCOMPARE(m_frame->statusZone(4), QString("9:00AM"));
+}
+
+void TestFrame::firstStartLeavesRoomForTheBrowserAndAMessage()
+{
+    m_frame->start();
+    const QSize screen = m_frame->screen()->availableGeometry().size();
+    // The schedule browser opens about 740 wide, a message window 420.
+    QVERIFY2(m_frame->width() >= std::min(1160, screen.width() - 40),
+             qPrintable(QString::number(m_frame->width())));
+    QVERIFY(m_frame->width() <= screen.width() && m_frame->height() <= screen.height());
 }
 
 void TestFrame::nextTaskInTheStatusBar()

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void externalProgramGetsTheTextUnchanged();
     void modalWindow();
     void messagesAreLogged();
+    void messagesThatComeTogetherCascade();
 
 private:
     std::unique_ptr<DataFolder> m_data;
@@ -228,6 +230,20 @@ void TestMessageWindow::messagesAreLogged()
     // The modal window writes its own entry besides the one of ShowMessage.
     const QByteArray logged = m_data->readFile(EventLog::FileName);
     QCOMPARE(logged.count("Message                       Dentist /sounds/bell.wav"), 2);
+}
+
+void TestMessageWindow::messagesThatComeTogetherCascade()
+{
+    m_area.resize(900, 700);
+    // Where the user last left a message window: each new one would open there.
+    m_data->writeFile("POSITION.INI",
+                      "[ShowMessage]\nXPosit=40\nYPosit=30\nWidth=420\nHeight=260\n");
+    for (const char *title : {"First", "Second", "Third"})
+        show(title, "");
+    QSet<QPoint> corners;
+    for (QMdiSubWindow *sub : m_area.subWindowList())
+        corners << sub->pos();
+    QCOMPARE(corners.size(), 3);
 }
 
 QTEST_MAIN(TestMessageWindow)

@@ -3,9 +3,9 @@
 #include "Rows.h"
 #include "ScriptFixture.h"
 #include "script/ScriptFile.h"
-#include "store/ScriptLines.h"
 #include "script/ScriptOperations.h"
 #include "store/OpenTable.h"
+#include "store/ScriptLines.h"
 
 #include <QFileDialog>
 #include <QTest>

@@ -179,8 +179,8 @@ void TestForms::numberingGivesUpAfterThreeFailures()
                     "SELECT RAISE(FAIL, 'no room'); END");
     static int refusals;
     refusals = 0;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &text) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
             refusals += text.contains("numbering Schedule failed") ? 1 : 0;
         });
     messages().answerNext(answer);

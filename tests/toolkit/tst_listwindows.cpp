@@ -348,9 +348,10 @@ void TestListWindows::typedDateIsShownInThePicture()
 
 void TestListWindows::openListKeepsItsDateFormat()
 {
-    QVERIFY(addRow(*m_ctx, TableId::Holidays,
-                   {{HOL::HOLIDAYDATE, dates::dayNumber(QDate(2026, 12, 25))}, {HOL::HOLIDAY, "Xmas"}})
-                .ok());
+    QVERIFY(
+        addRow(*m_ctx, TableId::Holidays,
+               {{HOL::HOLIDAYDATE, dates::dayNumber(QDate(2026, 12, 25))}, {HOL::HOLIDAY, "Xmas"}})
+            .ok());
     ListWindow open(scheduler::BrowseHolidays(), m_data->store());
     QCOMPARE(open.list()->model()->index(0, 0).data().toString(), QString("DEC 25,2026"));
     // As the notice of the change says: open windows keep the format, new ones take it.

@@ -98,8 +98,7 @@ void TestWindowPositions::restore_data()
         << QByteArray("[Setup]\nXPosit=-4000\nYPosit=50\nWidth=300\nHeight=200\n") << true
         << QRect(screen.left(), 50, 300, 200);
     QTest::newRow("larger than the screen shrinks to it")
-        << QByteArray("[Setup]\nXPosit=10\nYPosit=10\nWidth=9000\nHeight=9000\n") << true
-        << screen;
+        << QByteArray("[Setup]\nXPosit=10\nYPosit=10\nWidth=9000\nHeight=9000\n") << true << screen;
 }
 
 void TestWindowPositions::restore()
