@@ -204,12 +204,18 @@ bool Dispatcher::DispatchTask()
         reportInvalidUnits(m_s.ctx.messages());
     store::UnitOfWork unit = writesOf(outcome);
     if (const store::StoreError e = unit.run(m_s.ctx); !e.ok()) {
-        const QString description = store::withoutTrailingBlanks(task.text(SCH::Description));
-        qCWarning(lcScheduler) << "task" << task.number(SCH::ID) << description
-                               << "not performed, its record could not be written:" << e.text();
-        store::AddLog(QStringLiteral("Task Not Written"), description + u' ' + e.text());
+        // A failure that lasts is tried again on every tick: it is told once, not each time.
+        const QString failure = QString::number(task.number(SCH::ID)) + u' ' + e.text();
+        if (failure != m_lastFailure) {
+            m_lastFailure = failure;
+            const QString description = store::withoutTrailingBlanks(task.text(SCH::Description));
+            qCWarning(lcScheduler) << "task" << task.number(SCH::ID) << description
+                                   << "not performed, its record could not be written:" << e.text();
+            store::AddLog(QStringLiteral("Task Not Written"), description + u' ' + e.text());
+        }
         return false;
     }
+    m_lastFailure.clear();
     if (!skipNext) {
         if (!alarmPlayed)
             playAlarm(task);

@@ -2,6 +2,8 @@
 
 #include "scheduler/MessageWindow.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -55,6 +57,8 @@ private:
 
     Services m_s;
     qint64 m_historyCheckDate = 0;
+    // The task and error of the last write that failed, told once while it goes on failing.
+    QString m_lastFailure;
 };
 
 } // namespace scheduler

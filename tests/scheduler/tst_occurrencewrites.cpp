@@ -160,7 +160,8 @@ void TestOccurrenceWrites::heldWriteLockPerformsNothingTwice()
     QVERIFY(!tick());
     QVERIFY(m_rig->queue.queued.isEmpty());
     QVERIFY2(m_rig->data.messages().shown().empty(), "a held lock shows no box");
-    QVERIFY(m_rig->logged().contains("Task Not Written"));
+    // Told once while the lock lasts, not at every tick.
+    QCOMPARE(m_rig->logged().count("Task Not Written"), 1);
 
     other.write("COMMIT;\n.quit\n");
     QVERIFY(other.waitForFinished());
