@@ -77,6 +77,9 @@ private:
     // still up afterwards (a refused save), runs `afterwards` on it and cancels it.
     void fillNextForm(const QStringList &texts, std::function<void(QDialog *)> afterwards = {});
     static void highlight(ListWindow &w, const QString &text, int column = 0);
+    // Rows for the lists whose form edits a key field: categories and window titles.
+    static void keyedLists();
+    toolkit::ListDecl keyedList(TableId table) const;
 };
 
 void TestListWindows::init()
@@ -138,22 +141,33 @@ void TestListWindows::addedRecordIsHighlighted()
     QVERIFY(messages().shown().empty());
 }
 
-void TestListWindows::typedIntoANewFormAsAUserTypes_data()
+void TestListWindows::keyedLists()
 {
     QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("a category") << int(TableId::Categories) << "Work";
-    QTest::newRow("a window title with blanks") << int(TableId::WindowLookup) << "My Editor - *";
+    QTest::newRow("a category") << int(TableId::Categories) << "Category"
+                                << "Work";
+    QTest::newRow("a window title with blanks") << int(TableId::WindowLookup) << "Title"
+                                                << "My Editor - *";
+}
+
+toolkit::ListDecl TestListWindows::keyedList(TableId table) const
+{
+    return table == TableId::Categories ? schedule_ui::BrowseCategories(m_services)
+                                        : script_ui::BrowseWindowLookup();
+}
+
+void TestListWindows::typedIntoANewFormAsAUserTypes_data()
+{
+    keyedLists();
 }
 
 void TestListWindows::typedIntoANewFormAsAUserTypes()
 {
     QFETCH(int, table);
     QFETCH(QString, typed);
-    const bool categories = TableId(table) == TableId::Categories;
-    ListWindow w(categories ? schedule_ui::BrowseCategories(m_services)
-                            : script_ui::BrowseWindowLookup(),
-                 m_data->store());
+    ListWindow w(keyedList(TableId(table)), m_data->store());
     w.show();
     // The form opens with the keyboard in its first field: the keys go there, Enter saves.
     bool focusInForm = false;
@@ -170,28 +184,23 @@ void TestListWindows::typedIntoANewFormAsAUserTypes()
     });
     w.button(Action::Insert)->click();
     QVERIFY(focusInForm);
-    const int field = categories ? int(CAT::Category) : int(WL::TITLE);
     QVERIFY(w.list()->highlighted());
-    QCOMPARE(w.list()->highlighted()->text(field), typed);
+    QCOMPARE(w.list()->highlighted()->text(
+                 TableId(table) == TableId::Categories ? int(CAT::Category) : int(WL::TITLE)),
+             typed);
     QVERIFY(messages().shown().empty());
 }
 
 void TestListWindows::recordWithBlankKeyIsRefused_data()
 {
-    QTest::addColumn<int>("table");
-    QTest::addColumn<QString>("field");
-    QTest::newRow("a category") << int(TableId::Categories) << "Category";
-    QTest::newRow("a window title") << int(TableId::WindowLookup) << "Title";
+    keyedLists();
 }
 
 void TestListWindows::recordWithBlankKeyIsRefused()
 {
     QFETCH(int, table);
     QFETCH(QString, field);
-    const bool categories = TableId(table) == TableId::Categories;
-    ListWindow w(categories ? schedule_ui::BrowseCategories(m_services)
-                            : script_ui::BrowseWindowLookup(),
-                 m_data->store());
+    ListWindow w(keyedList(TableId(table)), m_data->store());
     w.show();
     bool stayedOpen = false;
     fillNextForm({}, [&](QDialog *) { stayedOpen = true; });
