@@ -200,8 +200,6 @@ bool Dispatcher::DispatchTask()
         store::readScriptLines(*m_s.ctx.connection(TableId::Scripting), task.number(SCH::ID),
                                &*script);
     }
-    if (outcome.unknownUnit)
-        reportInvalidUnits(m_s.ctx.messages());
     store::UnitOfWork unit = writesOf(outcome);
     if (const store::StoreError e = unit.run(m_s.ctx); !e.ok()) {
         // A failure that lasts is tried again on every tick: it is told once, not each time.
@@ -216,6 +214,9 @@ bool Dispatcher::DispatchTask()
         return false;
     }
     m_lastFailure.clear();
+    // Told once the occurrence is written, not again at each retry of a write that fails.
+    if (outcome.unknownUnit)
+        reportInvalidUnits(m_s.ctx.messages());
     if (!skipNext) {
         if (!alarmPlayed)
             playAlarm(task);

@@ -77,6 +77,14 @@ bool ReserveNumber(RecordContext &ctx, TableId id)
     }
 }
 
+StoreError nextTaskNumber(Connection &c, qint64 *number)
+{
+    qint64 highest = 0;
+    const StoreError e = highestNumber(c, Record(SCH::table()), &highest);
+    *number = highest + 1;
+    return e;
+}
+
 StoreError AddTaskCopy(RecordContext &ctx, const Record &image)
 {
     UnitOfWork unit;

@@ -5,6 +5,7 @@
 
 namespace store {
 
+class Connection;
 class Record;
 class RecordContext;
 
@@ -19,5 +20,9 @@ bool ReserveNumber(RecordContext &ctx, TableId id);
 // meantime). The copy becomes the context's current task, its number in SCH:ID. The error of a
 // failed add, which callers may carry on without.
 StoreError AddTaskCopy(RecordContext &ctx, const Record &image);
+
+// The number a copy of a task takes: one above the highest SCH:ID. Read inside the write
+// transaction that adds the copy, no other process can take it meanwhile.
+StoreError nextTaskNumber(Connection &c, qint64 *number);
 
 } // namespace store

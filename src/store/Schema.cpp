@@ -181,10 +181,6 @@ StoreError copyByName(Connection &c, const TableDef &def, const QString &from, c
             .arg(sql::quoted(to), targets.join(u", "), sources.join(u", "), sql::quoted(from)));
 }
 
-} // namespace
-
-namespace {
-
 const QString StagingMark = QStringLiteral(".new-");
 
 } // namespace
@@ -270,6 +266,10 @@ StoreError checkOwner(Connection &c, const QString &ownerPassword)
                                                            : StoreError(ErrorCode::InvalidPassword);
 }
 
+namespace {
+
+// An index that lost entries (a damaged file) answers reads wrongly without an error: each key
+// must hold as many entries as the table has rows its condition takes.
 StoreError checkKeyContents(Connection &c, const TableDef &def)
 {
     // One pass over the table counts the rows each key takes in.
@@ -304,6 +304,8 @@ StoreError checkKeyContents(Connection &c, const TableDef &def)
     }
     return {};
 }
+
+} // namespace
 
 StoreError inspectTable(Connection &c, const TableDef &def, int version)
 {

@@ -1,7 +1,7 @@
 #include "store/UnitOfWork.h"
 
+#include "store/AutoNumber.h"
 #include "store/Connection.h"
-#include "store/KeyRead.h"
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
 #include "store/Rules.h"
@@ -24,24 +24,6 @@ std::function<void()> &afterWriteHook()
 void UnitOfWork::setAfterWriteHook(std::function<void()> hook)
 {
     afterWriteHook() = std::move(hook);
-}
-
-StoreError nextTaskNumber(Connection &c, qint64 *number)
-{
-    Record last(SCH::table());
-    StoreError e = KeyRead(SCH::table(), SCH::KEYID).backward().first(c, &last);
-    if (!e.ok() && !e.is(ErrorCode::RecordNotAvailable))
-        return e;
-    *number = e.ok() ? last.number(SCH::ID) + 1 : 1;
-    Record taken(SCH::table());
-    for (;;) {
-        e = KeyRead(SCH::table(), SCH::KEYID).where(SCH::ID, *number).first(c, &taken);
-        if (e.is(ErrorCode::RecordNotAvailable))
-            return {};
-        if (!e.ok())
-            return e;
-        ++*number;
-    }
 }
 
 int UnitOfWork::addTaskCopy(const Record &image)
@@ -124,15 +106,11 @@ StoreError UnitOfWork::run(RecordContext &ctx)
     Connection &c = *ctx.connection(table);
     if (StoreError e = c.begin(); !e.ok())
         return e;
-    // Steps keep what they wrote only once it is committed: a failed run can be run again.
-    const std::vector<Step> planned = m_steps;
     StoreError e = writeInside(c);
     if (e.ok())
         e = c.commit();
     else
         c.rollback();
-    if (!e.ok())
-        m_steps = planned;
     return e;
 }
 

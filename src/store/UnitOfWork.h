@@ -56,7 +56,4 @@ private:
     std::vector<std::size_t> m_copies;
 };
 
-// The next number of a task copy: one above the highest SCH:ID, raised past numbers in use.
-StoreError nextTaskNumber(Connection &c, qint64 *number);
-
 } // namespace store
