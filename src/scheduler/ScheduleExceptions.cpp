@@ -71,7 +71,8 @@ ScheduleExceptions::ScheduleExceptions(store::RecordContext &ctx, QWidget *paren
         actionLayout->addWidget(option);
     }
 
-    auto *close = new QPushButton(QStringLiteral("Cl&ose"), this);
+    // Made a child by the layout, after the fields, so Tab reaches it last.
+    auto *close = new QPushButton(QStringLiteral("Cl&ose"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &ScheduleExceptions::accept);
     auto *closeRow = new QHBoxLayout;
@@ -98,6 +99,8 @@ ScheduleExceptions::ScheduleExceptions(store::RecordContext &ctx, QWidget *paren
     for (QCheckBox *box : {m_weekends, m_weekdays, m_holidays, m_timeRange})
         connect(box, &QCheckBox::toggled, this, &ScheduleExceptions::updateEnabled);
     updateEnabled();
+    // Weekends and weekdays exclude each other: one of them is always there to start in.
+    (m_weekends->isEnabled() ? m_weekends : m_weekdays)->setFocus();
     toolkit::WindowPositions(ctx.store().folder()).restore(this, QLatin1String(Section), false);
 }
 

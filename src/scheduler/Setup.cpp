@@ -130,6 +130,13 @@ Setup::Setup(store::Store &store, ScriptRunner *scripts, QWidget *parent)
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     toolkit::WindowPositions(m_store.folder()).restore(this, text(Section), false);
+    // The keyboard starts in the first setting, not on the page tabs.
+    for (QWidget *control : tabs->widget(0)->findChildren<QWidget *>()) {
+        if (control->focusPolicy() & Qt::TabFocus) {
+            control->setFocus();
+            break;
+        }
+    }
 }
 
 Setup::~Setup() = default;

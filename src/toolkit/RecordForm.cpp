@@ -7,16 +7,21 @@
 #include "toolkit/WindowPositions.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace toolkit {
 
 namespace {
+
+// The icon and the buttons a window manager puts beside a caption, each about a title bar high.
+constexpr int TitleBarButtons = 5;
 
 QString text(const char *s)
 {
@@ -97,6 +102,13 @@ void RecordForm::build()
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &RecordForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RecordForm::reject);
+
+    // A small form would have its caption cut short in the title bar, beside the window
+    // manager's icon and buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    tabs->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                          TitleBarButtons * style()->pixelMetric(QStyle::PM_TitleBarHeight));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);

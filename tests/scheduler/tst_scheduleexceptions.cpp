@@ -67,6 +67,8 @@ void TestScheduleExceptions::showsTheTasksRule()
     QVERIFY(child<QCheckBox>(&w, "Except Holidays")->isChecked());
     QVERIFY(child<QRadioButton>(&w, "Previous Day")->isChecked());
     QCOMPARE(w.findChildren<QLineEdit *>().first()->text(), QString("12:00PM"));
+    // The keyboard starts in the first field, not on Close, which a blank would press.
+    QCOMPARE(w.focusWidget(), child<QCheckBox>(&w, "Except Weekends"));
 }
 
 void TestScheduleExceptions::controlsEnableEachOther()

@@ -77,6 +77,9 @@ void TestSetup::opensOnTheCurrentSettings()
     for (int i = 0; i < tabs->count(); ++i)
         titles << tabs->tabText(i);
     QCOMPARE(titles, (QStringList{"Start Up", "General", "History", "Scripting", "Housekeeping"}));
+    auto *first = qobject_cast<QCheckBox *>(setup.focusWidget());
+    QVERIFY2(first, "the keyboard starts in the first setting");
+    QCOMPARE(first->text(), QString("Show Schedule at start up"));
 
     auto *formats = setup.findChild<QComboBox *>();
     QStringList names;

@@ -49,6 +49,7 @@ private slots:
     void typedIntoANewFormAsAUserTypes();
     void recordWithBlankKeyIsRefused_data();
     void recordWithBlankKeyIsRefused();
+    void smallFormHasRoomForItsCaption();
     void categoryInAnotherCaseIsRefused();
     void renamingACategoryInUseBringsTheOldNameBack();
     void deletingACategoryInUseIsRefused();
@@ -215,6 +216,24 @@ void TestListWindows::recordWithBlankKeyIsRefused()
     qint64 rows = -1;
     QVERIFY(countRecords(*reader.connection(TableId(table)), tableDef(TableId(table)), &rows).ok());
     QCOMPARE(rows, 0);
+}
+
+void TestListWindows::smallFormHasRoomForItsCaption()
+{
+    ListWindow w(schedule_ui::BrowseCategories(m_services), m_data->store());
+    w.show();
+    int width = 0;
+    int captionWidth = 0;
+    onNextModal(this, [&](QWidget *form) {
+        QFont bold = form->font();
+        bold.setBold(true);
+        captionWidth = QFontMetrics(bold).horizontalAdvance(form->windowTitle());
+        width = form->width();
+        static_cast<QDialog *>(form)->reject();
+    });
+    w.button(Action::Insert)->click();
+    // "Adding a Categories Record" beside the title bar's icon and buttons.
+    QVERIFY2(width > captionWidth + 100, qPrintable(QString("%1 %2").arg(width).arg(captionWidth)));
 }
 
 void TestListWindows::categoryInAnotherCaseIsRefused()
