@@ -56,6 +56,7 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         }
         row->addStretch();
         connect(m_options, &QButtonGroup::idClicked, this, &FieldEditor::accepted);
+        connect(m_options, &QButtonGroup::idToggled, this, &FieldEditor::tabToChosenOption);
         m_widget = group;
         break;
     }
@@ -121,7 +122,13 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         m_label = new QLabel(prompt);
         m_label->setBuddy(m_widget);
     }
-    focusWidget()->installEventFilter(this);
+    if (m_options) {
+        for (QAbstractButton *option : m_options->buttons())
+            option->installEventFilter(this);
+        tabToChosenOption();
+    } else {
+        m_widget->installEventFilter(this);
+    }
 }
 
 FieldEditor::~FieldEditor() = default;
@@ -132,6 +139,15 @@ QWidget *FieldEditor::focusWidget() const
         return m_widget;
     QAbstractButton *chosen = m_options->checkedButton();
     return chosen ? chosen : m_options->buttons().value(0, nullptr);
+}
+
+void FieldEditor::tabToChosenOption()
+{
+    // Tab (and a page coming to the front) enters the group at its chosen option, so the first
+    // arrow key moves the choice; with none chosen, at the first option.
+    QWidget *entry = focusWidget();
+    for (QAbstractButton *option : m_options->buttons())
+        option->setFocusPolicy(option == entry ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool FieldEditor::eventFilter(QObject *watched, QEvent *event)

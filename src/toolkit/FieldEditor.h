@@ -62,6 +62,7 @@ private:
     QString datePicture() const;
     // A date or time the user typed, as the field's picture shows it, once it can be read.
     void showInPicture(QLineEdit *line) const;
+    void tabToChosenOption();
 
     FieldDecl m_decl;
     int m_maxChars;

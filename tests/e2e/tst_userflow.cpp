@@ -84,8 +84,9 @@ void TestUserFlow::reminderAddedRemindedSnoozedAndFound()
     // The task type starts at "Both"; the one left of it is "Display Message".
     desktop.keys({"Left", "alt+d"});
     desktop.type("Call the dentist");
-    // On the When page: "Once", then past the date and its calendar button to the time.
-    desktop.keys({"alt+w", "space", "Tab", "Tab", "Tab", "ctrl+a"});
+    // The When page opens on the chosen "Day of Week"; "Once" is left of it. Then past the date
+    // and its calendar button to the time.
+    desktop.keys({"alt+w", "Left", "Tab", "Tab", "Tab", "ctrl+a"});
     desktop.type("10:00AM");
     desktop.keys({"Return"});
     QVERIFY(desktop.waitUntilGone("^Adding a Schedule Task$"));

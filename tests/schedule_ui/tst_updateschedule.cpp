@@ -79,6 +79,7 @@ private slots:
     void aTaskThatRunsAProgramNeedsACommand_data();
     void aTaskThatRunsAProgramNeedsACommand();
     void enterPressesOkAfterTheFocusPassedAButton();
+    void theFirstArrowKeyMovesTheChosenOption();
 
 private:
     // Opens the form on the current task for the request.
@@ -508,6 +509,7 @@ void TestUpdateSchedule::aSoundThatCannotPlaySendsTheFocusToBrowse()
     m_form = openForm(Request::Change);
     QVERIFY(m_form);
     m_form->activateWindow();
+    m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     m_form->pages().tabs()->setCurrentIndex(schedule_ui::TaskPageAdvanced);
     m_form->pages().button(schedule_ui::taskbutton::Play)->click();
@@ -523,6 +525,7 @@ void TestUpdateSchedule::anUnreadableDateKeepsTheFormOpen()
     m_ctx->record(TableId::Schedule).clear();
     m_form = openForm(Request::Insert);
     QVERIFY(m_form);
+    m_form->activateWindow();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     auto *line = qobject_cast<QLineEdit *>(editor(SCH::Date)->widget());
@@ -591,6 +594,23 @@ void TestUpdateSchedule::enterPressesOkAfterTheFocusPassedAButton()
     QTRY_VERIFY(!m_form->isVisible());
     QCOMPARE(m_ctx->response, Response::Completed);
     QCOMPARE(storedTask(*m_ctx, 1).number(SCH::Time), at(10, 0));
+}
+
+void TestUpdateSchedule::theFirstArrowKeyMovesTheChosenOption()
+{
+    // A page comes to the front with the keyboard on its chosen option, not on the first one,
+    // so the first arrow key already chooses the next.
+    m_form = openForm(Request::Insert);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(m_form.get(), Qt::Key_W, Qt::AltModifier);
+    QWidget *chosen = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QRadioButton *>(chosen));
+    QCOMPARE(qobject_cast<QRadioButton *>(chosen)->text(), QString("Day of Week"));
+    QTest::keyClick(chosen, Qt::Key_Right);
+    QCOMPARE(qobject_cast<QRadioButton *>(QApplication::focusWidget())->text(),
+             QString("Day of Month"));
+    QVERIFY(qobject_cast<QRadioButton *>(QApplication::focusWidget())->isChecked());
 }
 
 QTEST_MAIN(TestUpdateSchedule)
