@@ -19,7 +19,7 @@ const FormDecl &UpdateHolidays()
                                TableId::Holidays,
                                {{"&Holiday Date:", HOL::HOLIDAYDATE, Edit::Date, nullptr, true},
                                 {"Holi&day:", HOL::HOLIDAY},
-                                {"Repeat Annually", HOL::ANNUAL, Edit::Check}},
+                                {"&Repeat Annually", HOL::ANNUAL, Edit::Check}},
                                "&Ok"};
     return form;
 }

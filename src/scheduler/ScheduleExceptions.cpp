@@ -37,10 +37,10 @@ int actionOf(const QString &stored)
 } // namespace
 
 ScheduleExceptions::ScheduleExceptions(store::RecordContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_weekends(new QCheckBox(QStringLiteral("Except Weekends"))),
-      m_weekdays(new QCheckBox(QStringLiteral("Except Weekdays"))),
-      m_holidays(new QCheckBox(QStringLiteral("Except Holidays"))),
-      m_timeRange(new QCheckBox(QStringLiteral("Except Time Range"))), m_begin(new QLineEdit),
+    : QDialog(parent), m_ctx(ctx), m_weekends(new QCheckBox(QStringLiteral("Except &Weekends"))),
+      m_weekdays(new QCheckBox(QStringLiteral("Except Week&days"))),
+      m_holidays(new QCheckBox(QStringLiteral("Except &Holidays"))),
+      m_timeRange(new QCheckBox(QStringLiteral("Except &Time Range"))), m_begin(new QLineEdit),
       m_end(new QLineEdit), m_action(new QGroupBox(QStringLiteral("Exception Action"))),
       m_actions(new QButtonGroup(this))
 {
@@ -48,7 +48,7 @@ ScheduleExceptions::ScheduleExceptions(store::RecordContext &ctx, QWidget *paren
     setObjectName(QLatin1String(Section));
     const store::Record &task = ctx.record(store::TableId::Schedule);
 
-    auto *defineHolidays = new QPushButton(QStringLiteral("Define Holidays..."));
+    auto *defineHolidays = new QPushButton(QStringLiteral("Define Ho&lidays..."));
     connect(defineHolidays, &QPushButton::clicked, this,
             [this] { toolkit::showModally(BrowseHolidays(), m_ctx.store(), this); });
     auto *holidayRow = new QHBoxLayout;
@@ -60,13 +60,13 @@ ScheduleExceptions::ScheduleExceptions(store::RecordContext &ctx, QWidget *paren
     times->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (QLineEdit *edit : {m_begin, m_end})
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 10);
-    times->addRow(QStringLiteral("Begin:"), m_begin);
-    times->addRow(QStringLiteral("End:"), m_end);
+    times->addRow(QStringLiteral("&Begin:"), m_begin);
+    times->addRow(QStringLiteral("&End:"), m_end);
     times->setContentsMargins(24, 0, 0, 0);
 
     auto *actionLayout = new QVBoxLayout(m_action);
     for (int i = 0; i < int(std::size(Actions)); ++i) {
-        auto *option = new QRadioButton(QLatin1String(Actions[i]));
+        auto *option = new QRadioButton(QLatin1Char('&') + QLatin1String(Actions[i]));
         m_actions->addButton(option, i);
         actionLayout->addWidget(option);
     }

@@ -33,10 +33,11 @@ private:
     std::unique_ptr<DataFolder> m_data;
     std::unique_ptr<RecordContext> m_ctx;
     Record &task() { return m_ctx->record(TableId::Schedule); }
+    // The control showing this text, its accelerator marker aside.
     template <typename W> static W *child(QWidget *parent, const QString &text)
     {
         for (W *w : parent->findChildren<W *>()) {
-            if (w->text() == text)
+            if (QString(w->text()).remove(QLatin1Char('&')) == text)
                 return w;
         }
         return nullptr;
@@ -99,7 +100,7 @@ void TestScheduleExceptions::closeTakesTheRuleIntoTheTask()
     w.findChildren<QLineEdit *>()[0]->setText("12:00PM");
     w.findChildren<QLineEdit *>()[1]->setText("13:00");
     child<QRadioButton>(&w, "Skip (to Next Valid Day)")->click();
-    child<QPushButton>(&w, "Cl&ose")->click();
+    child<QPushButton>(&w, "Close")->click();
     QCOMPARE(task().number(SCH::ExceptWeekends), 1);
     QCOMPARE(task().number(SCH::ExceptTime), 1);
     QCOMPARE(task().number(SCH::ExceptTimeEnd), dates::timeValue(QTime(13, 0)));
@@ -113,7 +114,7 @@ void TestScheduleExceptions::unreadableTimeKeepsTheWindowOpen()
     w.show();
     child<QCheckBox>(&w, "Except Time Range")->click();
     w.findChildren<QLineEdit *>()[0]->setText("lunchtime");
-    child<QPushButton>(&w, "Cl&ose")->click();
+    child<QPushButton>(&w, "Close")->click();
     QVERIFY(w.isVisible());
     QCOMPARE(m_data->messages().shown().back().caption, QString("Invalid Entry"));
     QCOMPARE(task().number(SCH::ExceptTime), 0);
