@@ -19,6 +19,7 @@
 #include "store/EventLog.h"
 #include "store/ProfileFile.h"
 #include "store/Store.h"
+#include "toolkit/Icons.h"
 #include "toolkit/ListWindow.h"
 #include "toolkit/MessageBoxPresenter.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tl97"));
+    QApplication::setWindowIcon(toolkit::ownIcon("tallimer97"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser options;

@@ -1,6 +1,6 @@
 #include "scheduler/About.h"
 
-#include "scheduler/TrayIcons.h"
+#include "toolkit/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +39,7 @@ About::About(std::function<void()> openWindowTitles, QWidget *parent) : QDialog(
 {
     setWindowTitle(QStringLiteral("About"));
     auto *logo = new QLabel;
-    logo->setPixmap(clockIcon(0).pixmap(64, 64));
+    logo->setPixmap(toolkit::ownIcon("tallimer97").pixmap(64, 64));
     auto *title = new QLabel(QStringLiteral("<h2>Tallimer 97</h2>Version 1.5<br>"
                                             "A personal scheduler and organiser"));
     auto *close = new QPushButton(QStringLiteral("Cl&ose"), this);

@@ -12,6 +12,7 @@
 #include "store/Pictures.h"
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
+#include "toolkit/Icons.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
       m_timer(new QTimer(this))
 {
     setObjectName(text(Section));
-    setWindowIcon(clockIcon(0));
+    setWindowIcon(toolkit::ownIcon("tallimer97"));
     setCentralWidget(m_area);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -182,10 +183,12 @@ void Frame::buildToolbar()
     m_toolbar = addToolBar(QStringLiteral("Toolbar"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const ToolbarButton &button : frameToolbar()) {
         if (!m_handlers.count(button.command))
             continue;
-        QAction *action = m_toolbar->addAction(text(button.text));
+        QAction *action = m_toolbar->addAction(toolkit::themedIcon(button.themeIcon, button.icon),
+                                               text(button.text));
         action->setToolTip(text(button.tip));
         action->setStatusTip(text(button.tip));
         const Command command = button.command;
@@ -201,7 +204,7 @@ void Frame::buildToolbar()
         m_toolbar->addWidget(m_scriptIndicator);
         // The logo stops a running script.
         auto *logo = new QToolButton(m_toolbar);
-        logo->setIcon(clockIcon(0));
+        logo->setIcon(toolkit::ownIcon("tallimer97"));
         logo->setIconSize(QSize(32, 32));
         logo->setAutoRaise(true);
         logo->setToolTip(QStringLiteral("Stop Running Script"));

@@ -33,11 +33,14 @@ const std::vector<MenuItem> &frameMenu()
 const std::vector<ToolbarButton> &frameToolbar()
 {
     static const std::vector<ToolbarButton> buttons{
-        {"Program Wizard", "Add a task to run a program", Command::AddProgramWizard},
-        {"Message Wizard", "Add a task to display a message", Command::AddMessageWizard},
+        {"Program Wizard", "Add a task to run a program", Command::AddProgramWizard,
+         "program-wizard", "system-run"},
+        {"Message Wizard", "Add a task to display a message", Command::AddMessageWizard,
+         "message-wizard", nullptr},
         {"View Schedule", "View the schedule of tasks with options to add or modify",
-         Command::ViewSchedule},
-        {"To Do List", "View the To Do List with options to add or modify", Command::ToDoList},
+         Command::ViewSchedule, "view-schedule", "x-office-calendar"},
+        {"To Do List", "View the To Do List with options to add or modify", Command::ToDoList,
+         "todo-list", nullptr},
     };
     return buttons;
 }

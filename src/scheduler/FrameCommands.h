@@ -42,6 +42,8 @@ struct ToolbarButton {
     const char *text;
     const char *tip;
     Command command;
+    const char *icon;      // our own picture, resources/icons/<icon>.svg
+    const char *themeIcon; // the desktop theme's standard icon that fits, or nullptr
 };
 
 const std::vector<ToolbarButton> &frameToolbar();

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QToolBar>
 
 using namespace store;
 using scheduler::Command;
@@ -33,6 +34,7 @@ private slots:
     void inactiveScheduler();
     void menusHoldOnlyWhatExists();
     void trayMenu();
+    void picturesAreSharpAtAnySize();
     void withoutATrayTheFrameStaysUsable();
     void startsMinimisedIntoTheTray();
 
@@ -156,6 +158,28 @@ void TestFrame::menusHoldOnlyWhatExists()
     for (QAction *a : m_frame->menuBar()->actions().at(1)->menu()->actions())
         browse << a->text();
     QCOMPARE(browse, QStringList{"Schedule Cate&gories"});
+}
+
+void TestFrame::picturesAreSharpAtAnySize()
+{
+    // Every toolbar button that is shown has a picture, and the frame's icon, like the
+    // buttons', is drawn at the size asked for rather than scaled up from a small one.
+    for (Command c : {Command::ViewSchedule, Command::ToDoList, Command::AddMessageWizard,
+                      Command::AddProgramWizard})
+        m_frame->setHandler(c, [] {});
+    m_frame->start();
+    auto *toolbar = m_frame->findChild<QToolBar *>(QStringLiteral("Toolbar"));
+    QVERIFY(toolbar);
+    int buttons = 0;
+    for (QAction *a : toolbar->actions()) {
+        if (a->text().isEmpty())
+            continue;
+        ++buttons;
+        QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        QCOMPARE(a->icon().pixmap(16).size(), QSize(16, 16));
+    }
+    QCOMPARE(buttons, 4);
+    QCOMPARE(m_frame->windowIcon().pixmap(256).size(), QSize(256, 256));
 }
 
 void TestFrame::trayMenu()

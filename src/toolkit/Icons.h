@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+
+namespace toolkit {
+
+// One of the program's own pictures (resources/icons/<name>.svg), drawn at any size.
+QIcon ownIcon(const char *name);
+
+// The desktop theme's icon of this standard name where the theme has one, so the program looks
+// at home on the user's desktop; the program's own picture otherwise (or when no standard name
+// fits, themeName is nullptr).
+QIcon themedIcon(const char *themeName, const char *ownName);
+
+} // namespace toolkit
