@@ -41,6 +41,8 @@ constexpr int ScriptTickMs = 500;
 constexpr int IdleTickMs = 1250;
 constexpr int InactiveTickMs = 2500;
 constexpr int TipChars = 63;
+// The status bar's margins, the gaps between its zones and its size grip, in pixels.
+constexpr int TipMargin = 40;
 // Room on first start for the schedule browser and a message window side by side.
 constexpr QSize FirstSize(1200, 720);
 constexpr QSize SmallestFirstSize(800, 560);
@@ -95,6 +97,7 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
         zone->setContentsMargins(6, 0, 6, 0);
         statusBar()->addPermanentWidget(zone);
     }
+    connect(statusBar(), &QStatusBar::messageChanged, this, &Frame::makeRoomForTip);
     m_tray->setToolTip(text(FirstTip));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_trayMenu, &QMenu::aboutToShow, this, &Frame::buildTrayMenu);
@@ -357,6 +360,19 @@ void Frame::buildTrayMenu()
             }
         });
     }
+}
+
+void Frame::makeRoomForTip(const QString &tip)
+{
+    // A tip is read while the pointer rests on a control; the date and time wait aside until
+    // it goes rather than cut it off in a narrow frame.
+    int room = statusBar()->width() - statusBar()->fontMetrics().horizontalAdvance(tip) - TipMargin;
+    for (QLabel *zone : m_zones) {
+        if (!tip.isEmpty())
+            room -= zone->sizeHint().width();
+    }
+    for (QLabel *zone : m_zones)
+        zone->setVisible(tip.isEmpty() || room >= 0);
 }
 
 QString Frame::statusZone(int zone) const

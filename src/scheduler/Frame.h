@@ -93,6 +93,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildTrayMenu();
+    void makeRoomForTip(const QString &tip);
     bool scriptQueued() const;
     void stopScript();
     void animateTray(bool scriptQueued);

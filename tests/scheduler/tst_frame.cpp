@@ -10,10 +10,12 @@
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolBar>
@@ -35,6 +37,7 @@ private slots:
     void menusHoldOnlyWhatExists();
     void trayMenu();
     void picturesAreSharpAtAnySize();
+    void aTipIsShownWholeInANarrowFrame();
     void withoutATrayTheFrameStaysUsable();
     void startsMinimisedIntoTheTray();
 
@@ -180,6 +183,46 @@ void TestFrame::picturesAreSharpAtAnySize()
     }
     QCOMPARE(buttons, 4);
     QCOMPARE(m_frame->windowIcon().pixmap(256).size(), QSize(256, 256));
+}
+
+void TestFrame::aTipIsShownWholeInANarrowFrame()
+{
+    m_frame->start();
+    m_frame->resize(450, 400);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    m_frame->tick();
+    const QString tip("View the schedule of tasks with options to add or modify");
+    QStatusBar *bar = m_frame->statusBar();
+    const auto zones = [bar] {
+        QList<QLabel *> shown;
+        for (QLabel *zone : bar->findChildren<QLabel *>()) {
+            if (zone->isVisible() && !zone->text().isEmpty())
+                shown << zone;
+        }
+        return shown;
+    };
+    // The zones laid out for the narrow frame and their texts first.
+    const auto laidOut = [&] {
+        const QList<QLabel *> shown = zones();
+        return bar->width() == m_frame->width() && !shown.isEmpty() &&
+               std::all_of(shown.begin(), shown.end(), [&](QLabel *zone) {
+                   return zone->width() >= zone->sizeHint().width() &&
+                          zone->geometry().right() < bar->width();
+               });
+    };
+    QTRY_VERIFY(laidOut());
+    bar->showMessage(tip);
+    // Every zone still shown starts right of the whole tip.
+    const auto rightOfTheTip = [&] {
+        const QList<QLabel *> shown = zones();
+        return std::all_of(shown.begin(), shown.end(), [&](QLabel *zone) {
+            return zone->x() > bar->fontMetrics().horizontalAdvance(tip);
+        });
+    };
+    QVERIFY(rightOfTheTip());
+    bar->clearMessage();
+    QTRY_VERIFY(!zones().isEmpty());
 }
 
 void TestFrame::trayMenu()
