@@ -135,12 +135,17 @@ void Calendar::fill()
     m_yearField->setText(QString::number(m_year));
     const QDate first(m_year, m_month, 1);
     const int column = int(store::dates::dayNumber(first) % 7);
+    // The date the calendar opened on stands out wherever the user has moved the focus.
+    const qint64 marked = m_date != 0 ? m_date : store::dates::dayNumber(m_clock.now().date());
     for (int i = 0; i < int(m_days.size()); ++i) {
         QPushButton *button = m_days[size_t(i)];
         const int day = i - column + 1;
         const bool inMonth = day >= 1 && day <= first.daysInMonth();
         button->setText(inMonth ? QString::number(day) : QString());
         button->setVisible(inMonth);
+        QFont font = button->font();
+        font.setBold(inMonth && store::dates::dayNumber(first.addDays(day - 1)) == marked);
+        button->setFont(font);
         if (inMonth)
             button->setEnabled(!m_checked ||
                                scheduler::DateFitsSchedule(

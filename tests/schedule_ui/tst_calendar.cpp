@@ -42,6 +42,7 @@ private slots:
     void typedMonthAndYearOutOfRange();
     void anEarlierDayIsConfirmed();
     void closeReturnsTheStartDate();
+    void theStartDateStandsOut();
 
 private:
     std::unique_ptr<DataFolder> m_data;
@@ -175,6 +176,25 @@ void TestCalendar::closeReturnsTheStartDate()
     }
     QCOMPARE(c.result(), int(QDialog::Rejected));
     QCOMPARE(c.date(), day(2027, 3, 5));
+}
+
+void TestCalendar::theStartDateStandsOut()
+{
+    // The date given, or today without one; only in its own month.
+    const auto bold = [](const Calendar &c) {
+        QStringList shown;
+        for (int i = 0; i < 42; ++i) {
+            if (c.dayButton(i)->font().bold())
+                shown << c.dayButton(i)->text();
+        }
+        return shown;
+    };
+    Calendar given(m_data->store(), m_clock, day(2026, 12, 24), QString(), "None", nullptr);
+    QCOMPARE(bold(given), QStringList{"24"});
+    given.showMonth(1, 2027);
+    QCOMPARE(bold(given), QStringList());
+    Calendar none(m_data->store(), m_clock, 0, QString(), "None", nullptr);
+    QCOMPARE(bold(none), QStringList{"10"});
 }
 
 QTEST_MAIN(TestCalendar)
