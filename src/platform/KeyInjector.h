@@ -14,13 +14,14 @@ public:
     // False when keystrokes cannot be sent here (no display, or no XTest); nothing is sent.
     virtual bool isAvailable() const = 0;
     // A key by its code: a virtual-key code with Shift (0x100), Ctrl (0x200) and Alt (0x400)
-    // held around it; the mouse codes 1, 2, 3 click the left, right and middle button at the
-    // pointer, 5, 6, 7 double-click them.
+    // held around it (the number pad's digits whatever Num Lock says); the mouse codes 1, 2, 3
+    // click the left, right and middle button at the pointer, 5, 6, 7 double-click them.
     virtual void pressKey(int code) = 0;
-    // Each character as the key that makes it on the current keyboard layout, with Shift as
-    // needed and letters in their own case whatever Caps Lock says. Characters the layout
-    // cannot make are left out.
-    virtual void pressText(const QString &text) = 0;
+    // Each character as the key that makes it in the keyboard's current layout and group,
+    // with the Shift, AltGr or Level5 keys it needs and in its own case whatever Caps Lock
+    // says; a character no key makes is bound to a spare key for a moment. Returns the
+    // characters that could not be typed at all.
+    virtual QString pressText(const QString &text) = 0;
 };
 
 std::unique_ptr<KeyInjector> createKeyInjector(const QString &display = QString());

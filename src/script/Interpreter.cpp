@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace script {
 
 namespace SCR = store::SCR;
@@ -109,9 +111,10 @@ void ScriptInterpreter::RunScriptItem(Moment now)
 {
     const quint64 generation = m_generation;
     const Outcome outcome = runHead(now);
+    const QString note = std::exchange(m_logNote, QString());
     if (stopped(generation) || m_queue.empty() || outcome == Outcome::Holding)
         return;
-    store::AddLog(ScriptLabel, m_queue.front().text(SCR::ACTION));
+    store::AddLog(ScriptLabel, m_queue.front().text(SCR::ACTION) + note);
     m_queue.pop_front();
 }
 
@@ -132,8 +135,12 @@ ScriptInterpreter::Outcome ScriptInterpreter::runHead(Moment now)
         return waitForProgramEnd(now);
     case Action::SendKeystrokes: {
         const store::Settings &s = store::settings();
-        SendScriptKeys(head.text(SCR::KEYSTROKES), m_s.keys, s.scriptingDelay, s.burstSize,
-                       m_s.keyFeedback);
+        const quint64 generation = m_generation;
+        const QString leftOut =
+            SendScriptKeys(head.text(SCR::KEYSTROKES), m_s.keys, s.scriptingDelay, s.burstSize,
+                           m_s.keyFeedback, [this, generation] { return stopped(generation); });
+        if (!leftOut.isEmpty())
+            m_logNote = QStringLiteral(" - not typed: ") + leftOut;
         return Outcome::Finished;
     }
     case Action::SetFocus:

@@ -74,6 +74,9 @@ private:
     std::deque<QueueEntry> m_queue;
     // Counts the stops, so an action that let events in can tell the queue was emptied.
     quint64 m_generation = 0;
+    // Said after the finished line in the event log (the characters a keystroke line could
+    // not type).
+    QString m_logNote;
     bool m_windowWaitActive = false;
     Moment m_waitStart;
     std::unique_ptr<platform::Process> m_process;

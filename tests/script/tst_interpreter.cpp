@@ -72,6 +72,7 @@ private slots:
     void planning();
     void scriptsQueuedTogetherNeverOverlap();
     void planningCarriesIntoTheNextDay();
+    void keysNobodyTypedAreLogged();
     void flow_data();
     void flow();
     void debugMessages();
@@ -153,6 +154,17 @@ void TestInterpreter::scriptsQueuedTogetherNeverOverlap()
     QCOMPARE(q[2].deadline, queued.plus(100 + 500));
     for (size_t i = 1; i < q.size(); ++i)
         QVERIFY(!(q[i].run < q[i - 1].run));
+}
+
+void TestInterpreter::keysNobodyTypedAreLogged()
+{
+    // Where keystrokes cannot be sent at all (no display), the log says what was not typed.
+    const auto keys = platform::createKeyInjector(QStringLiteral(":no-such-display"));
+    QVERIFY(!keys->isAvailable());
+    ScriptRun run(*m_windows, *keys);
+    run.queue(1, {"Send Keystrokes|Grüße[Enter]"});
+    QVERIFY(run.runOut());
+    QCOMPARE(run.logged(), (QStringList{"Send Keystrokes - not typed: Grüße", "**End**"}));
 }
 
 void TestInterpreter::planningCarriesIntoTheNextDay()

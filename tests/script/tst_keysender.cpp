@@ -3,7 +3,14 @@
 #include "platform/WindowSystem.h"
 #include "script/KeySender.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 using namespace platform;
 using script::SendScriptKeys;
@@ -17,9 +24,14 @@ private slots:
     void cleanup();
     void typedTextArrives_data();
     void typedTextArrives();
+    void everyLayoutTypesEveryString_data();
+    void everyLayoutTypesEveryString();
+    void keypadDigitsWhateverNumLock();
     void namedKeysArrive();
     void altF4ClosesTheWindow();
     void feedbackPerRound();
+    void stoppingEndsTheSendingAtOnce_data();
+    void stoppingEndsTheSendingAtOnce();
 
 private:
     std::unique_ptr<PrivateDisplay> m_display;
@@ -28,7 +40,38 @@ private:
     // A test window with the focus.
     std::unique_ptr<ShownWindow> focusedWindow();
     void send(const QString &keys) { SendScriptKeys(keys, *m_keys, 2, 7); }
+    // Locks a keyboard group (0 the first) or Num Lock on the test's display.
+    void lockGroup(int group);
+    void lockNumLock(bool on);
+    bool numLockOn();
 };
+
+void TestKeySender::lockGroup(int group)
+{
+    Display *d = XOpenDisplay(m_display->name().toLocal8Bit().constData());
+    XkbLockGroup(d, XkbUseCoreKbd, unsigned(group));
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+void TestKeySender::lockNumLock(bool on)
+{
+    Display *d = XOpenDisplay(m_display->name().toLocal8Bit().constData());
+    const unsigned mask = XkbKeysymToModifiers(d, XK_Num_Lock);
+    XkbLockModifiers(d, XkbUseCoreKbd, mask, on ? mask : 0);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+bool TestKeySender::numLockOn()
+{
+    Display *d = XOpenDisplay(m_display->name().toLocal8Bit().constData());
+    XkbStateRec state{};
+    XkbGetState(d, XkbUseCoreKbd, &state);
+    const bool on = state.locked_mods & XkbKeysymToModifiers(d, XK_Num_Lock);
+    XCloseDisplay(d);
+    return on;
+}
 
 void TestKeySender::initTestCase_data()
 {
@@ -98,6 +141,59 @@ void TestKeySender::typedTextArrives()
     QVERIFY2(w->said("closed text=" + typed.toUtf8()), qPrintable(typed));
 }
 
+void TestKeySender::everyLayoutTypesEveryString_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("capsLock");
+    const std::pair<const char *, int> layouts[] = {{"us", 0}, {"de", 0}, {"fr", 0},
+                                                    {"ru", 0}, {"cz", 0}, {"us,ru", 1}};
+    for (const auto &[layout, group] : layouts) {
+        for (const bool caps : {false, true})
+            QTest::addRow("%s%s%s", layout, group ? " (second group)" : "",
+                          caps ? ", Caps Lock" : "")
+                << QString::fromLatin1(layout) << group << caps;
+    }
+}
+
+void TestKeySender::everyLayoutTypesEveryString()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, group);
+    QFETCH(bool, capsLock);
+    QCOMPARE(QProcess::execute("setxkbmap", {"-display", m_display->name(), "-layout", layout}), 0);
+    if (group)
+        lockGroup(group);
+    auto w = focusedWindow();
+    QVERIFY(w);
+    if (capsLock)
+        m_keys->pressKey(0x14);
+    // Read back from the window: what arrived, not what was meant.
+    const QString text = QStringLiteral("Mail a.b@c.de {x} [y] \\|~ <> 1234567890 é ü ß € µ ² ° "
+                                        "Привет мир αβγ Ωμέγα ěščřžýáíé ů");
+    QCOMPARE(m_keys->pressText(text), QString());
+    if (capsLock)
+        m_keys->pressKey(0x14);
+    QVERIFY(m_windows->close(w->id()));
+    QVERIFY(w->said("closed"));
+    QCOMPARE(QString::fromUtf8(w->lastSaid()), "closed text=" + text);
+}
+
+void TestKeySender::keypadDigitsWhateverNumLock()
+{
+    // Num Lock off, as it starts here; then on.
+    for (int round = 0; round < 2; ++round) {
+        auto w = focusedWindow();
+        QVERIFY(w);
+        send("[KeyPad1][KeyPad5][KeyPad0]");
+        QCOMPARE(numLockOn(), round == 1);
+        QVERIFY(m_windows->close(w->id()));
+        QVERIFY(w->said("closed"));
+        QCOMPARE(w->lastSaid(), QByteArray("closed text=150"));
+        lockNumLock(true);
+    }
+}
+
 void TestKeySender::namedKeysArrive()
 {
     auto w = focusedWindow();
@@ -130,6 +226,48 @@ void TestKeySender::feedbackPerRound()
     SendScriptKeys("   ", *m_keys, 1, 7, feedback);
     QCOMPARE(rounds, 3);
     QCOMPARE(finished, 1);
+}
+
+void TestKeySender::stoppingEndsTheSendingAtOnce_data()
+{
+    QTest::addColumn<bool>("quitting");
+    QTest::newRow("Stop Running Script") << false;
+    QTest::newRow("the program ending") << true;
+}
+
+void TestKeySender::stoppingEndsTheSendingAtOnce()
+{
+    // Stopped while the second round waits: what the first round typed stays, nothing more
+    // is sent, neither then nor in a burst afterwards.
+    QFETCH(bool, quitting);
+    auto w = focusedWindow();
+    QVERIFY(w);
+    int rounds = 0;
+    bool stop = false;
+    script::KeyFeedback feedback{[&] {
+                                     if (++rounds < 2)
+                                         return;
+                                     if (quitting)
+                                         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                                     else
+                                         stop = true;
+                                 },
+                                 {}};
+    const auto sendAll = [&] {
+        SendScriptKeys("abc[Pause]def[Pause]ghi", *m_keys, 5, 7, feedback, [&] { return stop; });
+    };
+    if (quitting) {
+        // As in the program: the sender runs inside the application's event loop, which the
+        // ending program tells to quit.
+        QTimer::singleShot(0, qApp, sendAll);
+        QCoreApplication::exec();
+    } else {
+        sendAll();
+    }
+    QCOMPARE(rounds, 2);
+    QVERIFY(m_windows->close(w->id()));
+    QVERIFY(w->said("closed"));
+    QCOMPARE(w->lastSaid(), QByteArray("closed text=abc"));
 }
 
 QTEST_GUILESS_MAIN(TestKeySender)

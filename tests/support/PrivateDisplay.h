@@ -106,6 +106,8 @@ public:
             m_process.waitForReadyRead(20);
         }
     }
+    // The last line it said, once said() has read it.
+    QByteArray lastSaid() const { return m_said.value(m_said.size() - 1); }
     QProcess &process() { return m_process; }
 
 private:

@@ -1,12 +1,16 @@
 #include "platform/KeyInjector.h"
+#include "platform/x11/CurrentKeyboard.h"
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QThread>
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcKeys, "tl97.platform.keys")
 
@@ -17,9 +21,17 @@ namespace {
 constexpr int ShiftBit = 0x100;
 constexpr int CtrlBit = 0x200;
 constexpr int AltBit = 0x400;
+// How long a client takes to read a changed key mapping (measured: 1 ms lost characters,
+// 10 ms did not).
+constexpr unsigned long RemapSettleMs = 20;
+
+bool isKeypadDigit(int vk)
+{
+    return (vk >= 0x60 && vk <= 0x69) || vk == 0x6E;
+}
 
 // The keys the virtual-key codes name on this desktop.
-KeySym keysymOf(int vk)
+KeySym keysymOfCode(int vk)
 {
     if (vk >= 0x30 && vk <= 0x39)
         return XK_0 + KeySym(vk - 0x30);
@@ -43,69 +55,173 @@ class Unavailable final : public KeyInjector {
 public:
     bool isAvailable() const override { return false; }
     void pressKey(int) override {}
-    void pressText(const QString &) override {}
+    QString pressText(const QString &text) override { return text; }
 };
 
 class XTestKeyInjector final : public KeyInjector {
 public:
-    explicit XTestKeyInjector(Display *display) : m_display(display) {}
-    ~XTestKeyInjector() override { XCloseDisplay(m_display); }
+    XTestKeyInjector(Display *display, std::unique_ptr<x11::CurrentKeyboard> keyboard)
+        : m_display(display), m_keyboard(std::move(keyboard))
+    {}
+    ~XTestKeyInjector() override
+    {
+        m_keyboard.reset();
+        XCloseDisplay(m_display);
+    }
 
     bool isAvailable() const override { return true; }
 
     void pressKey(int code) override
     {
         const int vk = code & 0xFF;
-        holdModifiers(code, true);
         if (vk == 1 || vk == 2 || vk == 3 || vk == 5 || vk == 6 || vk == 7) {
+            holdModifiers(code, true);
             // X numbers the buttons left 1, middle 2, right 3.
             const unsigned button = (vk % 4) == 1 ? 1 : (vk % 4) == 2 ? 3 : 2;
             for (int click = 0; click < (vk >= 5 ? 2 : 1); ++click) {
                 XTestFakeButtonEvent(m_display, button, True, CurrentTime);
                 XTestFakeButtonEvent(m_display, button, False, CurrentTime);
             }
-        } else if (const KeyCode key = XKeysymToKeycode(m_display, keysymOf(vk))) {
-            tap(key);
-        } else {
-            qCInfo(lcKeys) << "no key on this keyboard for code" << Qt::hex << code;
+            holdModifiers(code, false);
+            XSync(m_display, False);
+            return;
         }
+        readKeyboard();
+        const auto symbol = xkb_keysym_t(keysymOfCode(vk));
+        if (isKeypadDigit(vk)) {
+            pressKeypadDigit(code, symbol);
+            return;
+        }
+        x11::KeyChord chord;
+        chord.key = m_keyboard->plainKeyFor(symbol);
+        if (!chord.key) {
+            qCInfo(lcKeys) << "no key on this keyboard for code" << Qt::hex << code;
+            return;
+        }
+        holdModifiers(code, true);
+        type(chord);
         holdModifiers(code, false);
         XSync(m_display, False);
     }
 
-    void pressText(const QString &text) override
+    QString pressText(const QString &text) override
     {
-        for (const uint c : text.toUcs4()) {
-            const KeySym symbol = c == '\n'   ? XK_Return
-                                  : c == '\t' ? XK_Tab
-                                  : c < 0x100 ? KeySym(c)
-                                              : KeySym(0x01000000 | c);
-            const KeyCode key = XKeysymToKeycode(m_display, symbol);
-            if (!key) {
-                qCInfo(lcKeys) << "no key on this layout makes"
-                               << QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
-                continue;
+        readKeyboard();
+        const QList<uint> characters = text.toUcs4();
+        QString leftOut;
+        qsizetype next = 0;
+        while (next < characters.size()) {
+            // As far as the spare keys reach: the characters no key makes are bound to them
+            // all at once, so a run of them costs one wait, not one each.
+            const x11::CurrentKeyboard::KeyRun spare = m_keyboard->spareKeys();
+            std::vector<xkb_keysym_t> missing;
+            qsizetype end = next;
+            for (; end < characters.size(); ++end) {
+                const xkb_keysym_t symbol = keysymOf(characters[end]);
+                if (symbol == XKB_KEY_NoSymbol || m_keyboard->chordFor(symbol) ||
+                    std::find(missing.begin(), missing.end(), symbol) != missing.end())
+                    continue;
+                if (spare.count == 0)
+                    continue; // left out below
+                if (int(missing.size()) == spare.count)
+                    break;
+                missing.push_back(symbol);
             }
-            bool shift = XkbKeycodeToKeysym(m_display, key, 0, 0) != symbol &&
-                         XkbKeycodeToKeysym(m_display, key, 0, 1) == symbol;
-            // Caps Lock turns letters to the other case: Shift turns them back.
-            if (capsLocked() && QChar(char32_t(c)).isLetter())
-                shift = !shift;
-            const KeyCode shiftKey = XKeysymToKeycode(m_display, XK_Shift_L);
-            if (shift)
-                XTestFakeKeyEvent(m_display, shiftKey, True, CurrentTime);
-            tap(key);
-            if (shift)
-                XTestFakeKeyEvent(m_display, shiftKey, False, CurrentTime);
+            const bool caps = bind(missing, spare);
+            for (; next < end; ++next) {
+                const auto chord = m_keyboard->chordFor(keysymOf(characters[next]));
+                if (chord)
+                    type(*chord);
+                else
+                    leftOut +=
+                        QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters[next]), 1);
+            }
+            unbind(int(missing.size()), spare, caps);
         }
         XSync(m_display, False);
+        if (!leftOut.isEmpty())
+            qCInfo(lcKeys) << "no key could type" << leftOut;
+        return leftOut;
     }
 
 private:
-    void tap(KeyCode key)
+    // What was sent so far reaches the server first, then the keyboard is read as it is now.
+    void readKeyboard()
     {
-        XTestFakeKeyEvent(m_display, key, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+        XSync(m_display, False);
+        m_keyboard->refresh();
+    }
+
+    void type(const x11::KeyChord &chord)
+    {
+        for (const xkb_keycode_t key : chord.held)
+            XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, chord.key, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, chord.key, False, CurrentTime);
+        for (auto key = chord.held.rbegin(); key != chord.held.rend(); ++key)
+            XTestFakeKeyEvent(m_display, *key, False, CurrentTime);
+    }
+
+    static xkb_keysym_t keysymOf(char32_t c)
+    {
+        return c == U'\n' ? XKB_KEY_Return : c == U'\t' ? XKB_KEY_Tab : xkb_utf32_to_keysym(c);
+    }
+
+    // Binds the keysyms to the spare keys for a moment. Caps Lock, when locked, is let go
+    // meanwhile: a bound key has no case of its own for it to change. Says whether it was.
+    bool bind(const std::vector<xkb_keysym_t> &symbols, const x11::CurrentKeyboard::KeyRun &spare)
+    {
+        if (symbols.empty())
+            return false;
+        const bool caps = m_keyboard->capsLocked();
+        if (caps)
+            XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, 0);
+        std::vector<KeySym> mapping(symbols.begin(), symbols.end());
+        XChangeKeyboardMapping(m_display, int(spare.first), 1, mapping.data(), int(mapping.size()));
+        readKeyboard();
+        // Clients read a changed mapping when told of it; a key pressed sooner is read with
+        // the old one.
+        QThread::msleep(RemapSettleMs);
+        return caps;
+    }
+
+    // Frees the spare keys again once the window in front has read the keys typed with them,
+    // and locks Caps Lock again if it was.
+    void unbind(int count, const x11::CurrentKeyboard::KeyRun &spare, bool caps)
+    {
+        if (count == 0)
+            return;
+        XSync(m_display, False);
+        QThread::msleep(RemapSettleMs);
+        std::vector<KeySym> none(size_t(count), NoSymbol);
+        XChangeKeyboardMapping(m_display, int(spare.first), 1, none.data(), count);
+        if (caps)
+            XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, LockMask);
+        readKeyboard();
+    }
+
+    // The number pad types its digits whatever Num Lock says: with Num Lock off it is locked
+    // for the key and let go again, as the user left it.
+    void pressKeypadDigit(int code, xkb_keysym_t symbol)
+    {
+        const unsigned numLock = XkbKeysymToModifiers(m_display, XK_Num_Lock);
+        auto chord = m_keyboard->chordFor(symbol);
+        const bool lockNow = !chord && numLock != 0;
+        if (lockNow) {
+            XkbLockModifiers(m_display, XkbUseCoreKbd, numLock, numLock);
+            readKeyboard();
+            chord = m_keyboard->chordFor(symbol);
+        }
+        if (chord) {
+            holdModifiers(code, true);
+            type(*chord);
+            holdModifiers(code, false);
+        } else {
+            qCInfo(lcKeys) << "no key on this keyboard for code" << Qt::hex << code;
+        }
+        if (lockNow)
+            XkbLockModifiers(m_display, XkbUseCoreKbd, numLock, 0);
+        XSync(m_display, False);
     }
 
     void holdModifiers(int code, bool down)
@@ -119,14 +235,8 @@ private:
         }
     }
 
-    bool capsLocked()
-    {
-        XkbStateRec state{};
-        XkbGetState(m_display, XkbUseCoreKbd, &state);
-        return state.locked_mods & LockMask;
-    }
-
     Display *m_display;
+    std::unique_ptr<x11::CurrentKeyboard> m_keyboard;
 };
 
 } // namespace
@@ -145,7 +255,13 @@ std::unique_ptr<KeyInjector> createKeyInjector(const QString &display)
             XCloseDisplay(d);
         return std::make_unique<Unavailable>();
     }
-    return std::make_unique<XTestKeyInjector>(d);
+    auto keyboard = x11::CurrentKeyboard::open(XGetXCBConnection(d));
+    if (!keyboard) {
+        qCInfo(lcKeys) << "keystrokes cannot be sent: the display has no XKB keyboard";
+        XCloseDisplay(d);
+        return std::make_unique<Unavailable>();
+    }
+    return std::make_unique<XTestKeyInjector>(d, std::move(keyboard));
 }
 
 } // namespace platform
