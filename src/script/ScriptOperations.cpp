@@ -90,7 +90,14 @@ bool addLine(store::RecordContext &ctx, store::Record line)
 bool ExportScript(store::RecordContext &ctx, qint64 taskId, const QString &path, QWidget *parent)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        reportFileError(ctx, file);
+        return false;
+    }
+    // A file whose last line has no line end gets one, or the first line added would be glued
+    // to it and lost at the next import.
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.peek(1) != "\n" &&
+        (file.write("\r\n") < 0 || !file.flush())) {
         reportFileError(ctx, file);
         return false;
     }
@@ -112,12 +119,7 @@ bool ImportScript(store::RecordContext &ctx, qint64 taskId, const QString &path,
         reportFileError(ctx, file);
         return false;
     }
-    std::vector<QString> texts;
-    for (QByteArray &raw : file.readAll().split('\n')) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        texts.push_back(QString::fromUtf8(raw));
-    }
+    const std::vector<QString> texts = scriptfile::fileLines(file.readAll());
     qint64 sequence = store::lastScriptSequence(*ctx.connection(TableId::Scripting), taskId);
     return inProgress<QString>(texts, QStringLiteral("Importing Script Items"), parent,
                                [&](const QString &text) {

@@ -47,6 +47,9 @@ private slots:
     void importedLine();
     void importAppendsAfterTheLastLine();
     void exportAppendsAndImportDoubles();
+    void exportEndsAnUnendedLastLineFirst();
+    void importReadsTheFilesEncoding_data();
+    void importReadsTheFilesEncoding();
     void copyKeepsTheSequenceNumbers();
     void clearAllAsksFirst();
     void aFileThatCannotBeOpenedIsReported();
@@ -193,6 +196,35 @@ void TestScriptFile::exportAppendsAndImportDoubles()
     QCOMPARE(linesOf(2),
              (QStringList{"1: Wait|5|Untitled - *|Or", R"(2: Display Message|say "x"|T)",
                           "3: Wait|5|Untitled - *|Or", R"(4: Display Message|say "x"|T)"}));
+}
+
+void TestScriptFile::exportEndsAnUnendedLastLineFirst()
+{
+    addLines(1, {"Send Keystrokes|a"});
+    m_data->writeFile("edited.sws", "\"Wait\",\"2\",\"\",\"And\",\"\",\"\"");
+    const QString path = m_data->path("edited.sws");
+    QVERIFY(script::ExportScript(*m_ctx, 1, path));
+    QVERIFY(script::ImportScript(*m_ctx, 2, path));
+    QCOMPARE(linesOf(2), (QStringList{"1: Wait|2||And", "2: Send Keystrokes|a"}));
+}
+
+void TestScriptFile::importReadsTheFilesEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray line = "\"Send Keystrokes\",\"Gr\xc3\xbc\xc3\x9f\xc3\xa9 \xe2\x82\xac "
+                            "\xe2\x80\x9cx\xe2\x80\x9d\",\"\",\"\",\"\",\"\"\r\n";
+    QTest::newRow("UTF-8") << line;
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xef\xbb\xbf" + line;
+    QTest::newRow("Windows-1252") << QByteArray(
+        "\"Send Keystrokes\",\"Gr\xfc\xdf\xe9 \x80 \x93x\x94\",\"\",\"\",\"\",\"\"\r\n");
+}
+
+void TestScriptFile::importReadsTheFilesEncoding()
+{
+    QFETCH(QByteArray, file);
+    m_data->writeFile("old.sws", file);
+    QVERIFY(script::ImportScript(*m_ctx, 1, m_data->path("old.sws")));
+    QCOMPARE(linesOf(1), QStringList{QString::fromUtf8("1: Send Keystrokes|Grüßé € “x”")});
 }
 
 void TestScriptFile::copyKeepsTheSequenceNumbers()
