@@ -1,3 +1,5 @@
+#include "ProcessList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +21,9 @@ private slots:
     void matching_data();
     void matching();
     void anotherUsersProcessIsReported();
+    void pathsTheUserWouldWrite_data();
+    void pathsTheUserWouldWrite();
+    void neverItselfItsParentOrTheKernel();
 
 private:
     std::unique_ptr<QProcess> napper();
@@ -86,7 +91,8 @@ void TestHalvex::matching_data()
     QTest::newRow("trailing blanks ignored") << "%1" + QString(200, ' ') << true;
     QTest::newRow("letter case ignored") << "%1" << true;
     QTest::newRow("a tail after a folder separator") << "%2/tl97nap" << true;
-    QTest::newRow("a bare name does not match a full path") << "tl97nap" << false;
+    QTest::newRow("a bare name: the program file's name") << "tl97nap" << true;
+    QTest::newRow("not a bare name inside a file's name") << "l97nap" << false;
     QTest::newRow("not a tail that starts inside a name") << "%2/l97nap" << false;
     QTest::newRow("nor a part of the path") << "%2" << false;
     QTest::newRow("no name") << "" << false;
@@ -122,6 +128,68 @@ void TestHalvex::anotherUsersProcessIsReported()
     QCOMPARE(target->state(), QProcess::Running);
     target->kill();
     target->waitForFinished();
+}
+
+void TestHalvex::pathsTheUserWouldWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("name"); // %L: a symbolic link to the program, %P: the program
+    QTest::newRow("the link it was started through") << "link"
+                                                     << "%L";
+    QTest::newRow("the program behind the link") << "link"
+                                                 << "%P";
+    QTest::newRow("a replaced program by its path") << "replaced"
+                                                    << "%P";
+}
+
+void TestHalvex::pathsTheUserWouldWrite()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    const QString program = m_dir.filePath("tl97paths");
+    const QString link = m_dir.filePath("tl97pathlink");
+    QFile::remove(program);
+    QFile::remove(link);
+    QVERIFY(QFile::copy(m_program, program));
+    QVERIFY(QFile::link(program, link));
+    QProcess target;
+    target.start(how == "link" ? link : program, {"60"});
+    QVERIFY(target.waitForStarted());
+    if (how == "replaced") {
+        // As an update does: the old file goes, a new one takes its name.
+        QVERIFY(QFile::remove(program));
+        QVERIFY(QFile::copy(m_program, program));
+    }
+    const Run run = halvex(QString(name).replace("%L", link).replace("%P", program));
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.errors.isEmpty());
+    QVERIFY(target.waitForFinished(5000));
+}
+
+void TestHalvex::neverItselfItsParentOrTheKernel()
+{
+    // A shell of the test's own naming asks halvex to end the shell's own program: its parent.
+    const QString shell = m_dir.filePath("tl97shell");
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable("sh"), shell));
+    QProcess parent;
+    parent.start(shell, {"-c", QString("%1 %2; echo survived").arg(HALVEX, shell)});
+    QVERIFY(parent.waitForFinished(10000));
+    QCOMPARE(parent.readAllStandardOutput(), QByteArray("survived\n"));
+    // Itself: it ends normally.
+    QCOMPARE(halvex(HALVEX).status, 0);
+    // Nor is the first process or a kernel thread ever among those it may end.
+    for (const halvex::ProcessEntry &p : halvex::runningProcesses()) {
+        QVERIFY(p.pid > 1);
+        QFile stat(QString("/proc/%1/stat").arg(p.pid));
+        if (stat.open(QIODevice::ReadOnly))
+            QVERIFY2(!stat.readAll().contains("(kthreadd)"), qPrintable(p.image));
+        QVERIFY(p.pid != getpid());
+    }
+    QFile kernel("/proc/2/comm");
+    if (kernel.open(QIODevice::ReadOnly) && kernel.readAll().trimmed() == "kthreadd") {
+        for (const halvex::ProcessEntry &p : halvex::runningProcesses())
+            QVERIFY(p.pid != 2 && p.image != "KTHREADD");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHalvex)
