@@ -85,6 +85,7 @@ private slots:
     void startProgramWithoutOptionsGoesOn();
     void closeTheWindowInFront();
     void neverCloseTheSchedulersOwnWindow();
+    void closeTheTasksProgramThatDoesNotSayItsProcess();
     void closeProgramByName();
     void statusLine_data();
     void statusLine();
@@ -432,6 +433,31 @@ void TestInterpreter::neverCloseTheSchedulersOwnWindow()
     ownInFront();
     QVERIFY(run.runOut());
     QTRY_VERIFY_WITH_TIMEOUT(script::FindScriptWindow(*m_windows, "Task Window") == 0,
+                             LoadedDesktopMs);
+    QVERIFY(!own.closeRequested());
+}
+
+void TestInterpreter::closeTheTasksProgramThatDoesNotSayItsProcess()
+{
+    // An Xt program (no _NET_WM_PID on its window) started by the task is found by the process
+    // the server knows for its connection.
+    ScriptRun run(*m_windows, *m_keys);
+    OwnWindow own(m_display->name());
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", m_display->name().toLocal8Bit());
+    run.startTask(2, "xmessage -title \"Xt Window\" hello",
+                  {"Wait|0|Xt Window|And", "Close Program"});
+    qputenv("DISPLAY", display);
+    QTRY_VERIFY_WITH_TIMEOUT(script::FindScriptWindow(*m_windows, "Xt Window") != 0,
+                             LoadedDesktopMs);
+    for (int i = 0; i < 3000 && run.head() != "Close Program"; ++i) {
+        run.tick();
+        QTest::qWait(5);
+    }
+    m_windows->activate(own.id());
+    QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), own.id(), LoadedDesktopMs);
+    QVERIFY(run.runOut());
+    QTRY_VERIFY_WITH_TIMEOUT(script::FindScriptWindow(*m_windows, "Xt Window") == 0,
                              LoadedDesktopMs);
     QVERIFY(!own.closeRequested());
 }

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcWindows, "tl97.platform.windows")
@@ -45,6 +46,14 @@ public:
         m_wmDelete = atom("WM_DELETE_WINDOW");
         m_supportingCheck = atom("_NET_SUPPORTING_WM_CHECK");
         m_wmPid = atom("_NET_WM_PID");
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        // Client ids need version 1.2 of the extension.
+        m_hasXRes = XResQueryExtension(display, &event, &error) &&
+                    XResQueryVersion(display, &major, &minor) &&
+                    (major > 1 || (major == 1 && minor >= 2));
     }
     ~X11WindowSystem() override { XCloseDisplay(m_display); }
 
@@ -139,7 +148,22 @@ public:
     qint64 processOf(WindowId window) override
     {
         const std::vector<unsigned long> pid = propertyList(window, m_wmPid, XA_CARDINAL);
-        return pid.empty() ? 0 : qint64(pid.front());
+        if (!pid.empty())
+            return qint64(pid.front());
+        // Tk and Xt programs do not say: the server knows the process of the connection that
+        // made the window (for local clients).
+        XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+        long count = 0;
+        XResClientIdValue *ids = nullptr;
+        qint64 found = 0;
+        if (m_hasXRes && XResQueryClientIds(m_display, 1, &spec, &count, &ids) == Success) {
+            for (long i = 0; i < count && found == 0; ++i) {
+                if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID)
+                    found = XResGetClientPid(&ids[i]);
+            }
+            XResClientIdsDestroy(count, ids);
+        }
+        return found > 0 ? found : 0;
     }
 
 private:
@@ -254,6 +278,7 @@ private:
     Window m_root;
     Atom m_clientListStacking, m_activeWindow, m_wmName, m_utf8, m_wmState, m_wmProtocols,
         m_wmDelete, m_supportingCheck, m_wmPid;
+    bool m_hasXRes = false;
 };
 
 } // namespace
