@@ -9,6 +9,9 @@ namespace platform {
 
 using WindowId = unsigned long;
 
+// How a window is shown, as its title bar's buttons would leave it.
+enum class ShowMode { Minimised, Maximised };
+
 struct TopLevelWindow {
     WindowId id;
     QString title;
@@ -30,8 +33,11 @@ public:
     virtual bool activate(WindowId window) = 0;
     // Asks the window to close, as its close box would. False when it is gone.
     virtual bool close(WindowId window) = 0;
-    // The process that owns the window, as it says; 0 when it does not say.
+    // The process that owns the window, as it says or else as the X server knows it; 0 when
+    // neither does.
     virtual qint64 processOf(WindowId window) = 0;
+    // Minimises or maximises the window. False when it is gone.
+    virtual bool show(WindowId window, ShowMode mode) = 0;
 };
 
 // The X11 desktop on the given display (the environment's when blank); one that reaches

@@ -290,6 +290,11 @@ ScriptInterpreter::Outcome ScriptInterpreter::startProgram(Moment now)
     m_process.reset();
     const quint64 generation = m_generation;
     const bool started = m_s.launcher.RunProgram(start);
+    if (started && code.windowState != 1 && m_s.launcher.lastStartedPid() != 0) {
+        std::erase_if(m_windowModes, [](const auto &mode) { return mode->finished(); });
+        m_windowModes.push_back(std::make_unique<StartedWindowMode>(
+            m_s.windows, m_s.launcher.lastStartedPid(), code.windowState));
+    }
     if (stopped(generation))
         return Outcome::Holding;
     // A program that did not start is not waited for; one not waited for is let go.

@@ -5,10 +5,12 @@
 #include "scheduler/ScriptRunner.h"
 #include "script/KeySender.h"
 #include "script/RunQueue.h"
+#include "script/StartedWindowMode.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class KeyInjector;
@@ -77,6 +79,8 @@ private:
     // Said after the finished line in the event log (the characters a keystroke line could
     // not type).
     QString m_logNote;
+    // Started programs whose first window is still to be given its mode.
+    std::vector<std::unique_ptr<StartedWindowMode>> m_windowModes;
     bool m_windowWaitActive = false;
     Moment m_waitStart;
     std::unique_ptr<platform::Process> m_process;

@@ -87,6 +87,8 @@ private slots:
     void neverCloseTheSchedulersOwnWindow();
     void closeTheTasksProgramThatDoesNotSayItsProcess();
     void closeProgramByName();
+    void startProgramShowsItsWindowAsAsked_data();
+    void startProgramShowsItsWindowAsAsked();
     void statusLine_data();
     void statusLine();
 
@@ -460,6 +462,54 @@ void TestInterpreter::closeTheTasksProgramThatDoesNotSayItsProcess()
     QTRY_VERIFY_WITH_TIMEOUT(script::FindScriptWindow(*m_windows, "Xt Window") == 0,
                              LoadedDesktopMs);
     QVERIFY(!own.closeRequested());
+}
+
+void TestInterpreter::startProgramShowsItsWindowAsAsked_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QByteArray>("shows"); // in what xprop says of the property
+    QTest::addColumn<bool>("focusStays");
+    QTest::newRow("minimised") << "002" << QByteArray("WM_STATE") << QByteArray("Iconic") << true;
+    QTest::newRow("maximised") << "003" << QByteArray("_NET_WM_STATE")
+                               << QByteArray("_NET_WM_STATE_MAXIMIZED_HORZ") << false;
+    QTest::newRow("minimised without the focus")
+        << "007" << QByteArray("WM_STATE") << QByteArray("Iconic") << true;
+    QTest::newRow("without the focus")
+        << "008" << QByteArray("WM_STATE") << QByteArray("Normal") << true;
+}
+
+void TestInterpreter::startProgramShowsItsWindowAsAsked()
+{
+    QFETCH(QString, code);
+    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, shows);
+    QFETCH(bool, focusStays);
+    ScriptRun run(*m_windows, *m_keys);
+    OwnWindow own(m_display->name());
+    // A window just mapped may not take the focus yet: asked again until it has it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_windows->activate(own.id()) &&
+                                 m_windows->foregroundWindow() == own.id(),
+                             LoadedDesktopMs);
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", m_display->name().toLocal8Bit());
+    run.queue(1, {QString("Start Program|%1 \"Mode Window\"||%2").arg(TEST_WINDOW, code)});
+    QVERIFY(run.runOut());
+    qputenv("DISPLAY", display);
+    platform::WindowId window = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((window = script::FindScriptWindow(*m_windows, "Mode Window")) != 0,
+                             LoadedDesktopMs);
+    const auto said = [&] {
+        QProcess xprop;
+        xprop.start("xprop", {"-display", m_display->name(), "-id", QString::number(window),
+                              QString::fromLatin1(property)});
+        xprop.waitForFinished();
+        return xprop.readAllStandardOutput();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(said().contains(shows), said().constData(), LoadedDesktopMs);
+    if (focusStays)
+        QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), own.id(), LoadedDesktopMs);
+    m_windows->close(window);
 }
 
 void TestInterpreter::closeProgramByName()

@@ -24,6 +24,7 @@ public:
     bool activate(platform::WindowId) override { return false; }
     bool close(platform::WindowId) override { return false; }
     qint64 processOf(platform::WindowId) override { return 0; }
+    bool show(platform::WindowId, platform::ShowMode) override { return false; }
 
     void show(const QStringList &titles)
     {

@@ -29,6 +29,7 @@ public:
     bool activate(WindowId) override { return false; }
     bool close(WindowId) override { return false; }
     qint64 processOf(WindowId) override { return 0; }
+    bool show(WindowId, ShowMode) override { return false; }
 };
 
 class X11WindowSystem final : public WindowSystem {
@@ -123,6 +124,39 @@ public:
         } else {
             XSync(m_display, False);
             XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+        }
+        XFlush(m_display);
+        return true;
+    }
+
+    bool show(WindowId window, ShowMode mode) override
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return false;
+        const bool managed = hasWindowManager();
+        if (mode == ShowMode::Minimised) {
+            // Without a window manager nothing keeps an icon: the window is unmapped, and
+            // activating it maps it again.
+            if (managed)
+                XIconifyWindow(m_display, window, DefaultScreen(m_display));
+            else
+                XUnmapWindow(m_display, window);
+        } else if (managed) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = atom("_NET_WM_STATE");
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 1; // add
+            e.xclient.data.l[1] = long(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+            e.xclient.data.l[2] = long(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+            e.xclient.data.l[3] = 2; // from a pager-like tool: the user asked for it
+            XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &e);
+        } else {
+            XMoveResizeWindow(m_display, window, 0, 0, unsigned(DisplayWidth(m_display, 0)),
+                              unsigned(DisplayHeight(m_display, 0)));
         }
         XFlush(m_display);
         return true;
