@@ -320,11 +320,11 @@ void TestProgram::inactiveSchedulerWaitsUntilMadeActiveInSetup()
     program.setProcessEnvironment(desktop.display().environment());
     tasks.start(program);
     // However long a loaded machine takes to start it, the program says when it is up; its
-    // first inactive tick then names the frame so. The window manager may take as long again
-    // to show it: seen with the frame named but not yet mapped after 20 s while other tests
-    // started their own window managers.
+    // first inactive tick then names the frame so. Whether the window manager shows it yet is
+    // not what is tested here (seen in full runs: named, but not mapped): activating it below
+    // brings it up.
     QTRY_VERIFY_WITH_TIMEOUT(read(tasks.data + "/TL97Evnt.LOG").contains("Started"), 90000);
-    const QString frame = desktop.waitForWindow("^Tallimer 97 \\(Inactive\\)$", 90000);
+    const QString frame = desktop.waitForWindow("^Tallimer 97 \\(Inactive\\)$", 20000, false);
     QVERIFY(!frame.isEmpty());
     QTest::qWait(4000); // inactive ticks
     QVERIFY(tasks.history().isEmpty());

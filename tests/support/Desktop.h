@@ -22,13 +22,16 @@ public:
         return p.readAllStandardOutput().trimmed();
     }
 
-    // The first window whose title matches, waiting for it to appear; empty when none came.
-    QString waitForWindow(const QString &title, int ms = 20000) const
+    // The first window whose title matches, waiting for it to appear (to be shown, unless
+    // `shownOnly` is false); empty when none came.
+    QString waitForWindow(const QString &title, int ms = 20000, bool shownOnly = true) const
     {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < ms) {
-            const QByteArray found = xdotool({"search", "--onlyvisible", "--name", title});
+            const QByteArray found =
+                xdotool(shownOnly ? QStringList{"search", "--onlyvisible", "--name", title}
+                                  : QStringList{"search", "--name", title});
             if (!found.isEmpty())
                 return QString::fromLatin1(found.split('\n').first());
             QTest::qWait(100);
