@@ -158,6 +158,9 @@ void TestKeySender::everyLayoutTypesEveryString_data()
 
 void TestKeySender::everyLayoutTypesEveryString()
 {
+    QFETCH_GLOBAL(bool, windowManager);
+    if (!windowManager)
+        QSKIP("the keyboard is the X server's: once, under the window manager, is enough");
     QFETCH(QString, layout);
     QFETCH(int, group);
     QFETCH(bool, capsLock);
