@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "FakeClock.h"
 #include "ScreenPixels.h"
 
 #include <QElapsedTimer>
@@ -37,12 +38,8 @@ void TestDialogsPaint::initTestCase()
 {
     remember();
     // A day that no "Day of Month" rule with the form's first settings matches.
-    QProcessEnvironment env = m_desktop.display().environment();
-    env.insert("LD_PRELOAD", FAKETIME_LIBRARY);
-    env.insert("FAKETIME", "@2026-12-12 09:00:00");
-    env.insert("ASAN_OPTIONS",
-               env.value("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
-    m_program.setProcessEnvironment(env);
+    m_program.setProcessEnvironment(
+        onFakeClock(m_desktop.display().environment(), "@2026-12-12 09:00:00"));
     m_program.start(TL97_BINARY, {"--data-dir", m_dir.filePath("data")});
     QVERIFY(m_program.waitForStarted());
 }

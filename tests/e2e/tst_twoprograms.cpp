@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "LoggingDataFolder.h"
 #include "Rows.h"
 #include "ScriptedPresenter.h"
@@ -82,10 +83,8 @@ void TestTwoPrograms::eachOccurrenceOnceBetweenThem()
 
     // A clock ten times as fast, from just before the tasks are due: their ticks come ten
     // times as often, so both copies are busy with due tasks for most of the run.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", FAKETIME_LIBRARY);
-    env.insert("FAKETIME", "@2026-12-11 09:59:59 x10");
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    const QProcessEnvironment env =
+        onFakeClock(QProcessEnvironment::systemEnvironment(), "@2026-12-11 09:59:59 x10");
     QProcess first;
     QProcess second;
     for (QProcess *program : {&first, &second}) {

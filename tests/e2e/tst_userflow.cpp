@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "FakeClock.h"
 #include "ScriptedPresenter.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
@@ -63,13 +64,8 @@ void TestUserFlow::reminderAddedRemindedSnoozedAndFound()
 
     Desktop desktop;
     QProcess program;
-    QProcessEnvironment env = desktop.display().environment();
-    env.insert("LD_PRELOAD", FAKETIME_LIBRARY);
-    env.insert("FAKETIME", "@2026-12-11 09:59:30");
-    // A sanitizer build wants its runtime first; the preloaded clock comes before it here.
-    env.insert("ASAN_OPTIONS",
-               env.value("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(
+        onFakeClock(desktop.display().environment(), "@2026-12-11 09:59:30"));
     program.start(TL97_BINARY, {"--data-dir", m_data});
     QVERIFY(program.waitForStarted());
     const QString frame = desktop.waitForWindow("^Tallimer 97");

@@ -456,8 +456,9 @@ void TestInterpreter::closeTheTasksProgramThatDoesNotSayItsProcess()
         run.tick();
         QTest::qWait(5);
     }
-    m_windows->activate(own.id());
-    QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), own.id(), LoadedDesktopMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_windows->activate(own.id()) &&
+                                 m_windows->foregroundWindow() == own.id(),
+                             LoadedDesktopMs);
     QVERIFY(run.runOut());
     QTRY_VERIFY_WITH_TIMEOUT(script::FindScriptWindow(*m_windows, "Xt Window") == 0,
                              LoadedDesktopMs);

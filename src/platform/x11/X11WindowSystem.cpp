@@ -186,11 +186,11 @@ public:
             return qint64(pid.front());
         // Tk and Xt programs do not say: the server knows the process of the connection that
         // made the window (for local clients).
-        XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+        XResClientIdSpec owner{window, XRES_CLIENT_ID_PID_MASK};
         long count = 0;
         XResClientIdValue *ids = nullptr;
         qint64 found = 0;
-        if (m_hasXRes && XResQueryClientIds(m_display, 1, &spec, &count, &ids) == Success) {
+        if (m_hasXRes && XResQueryClientIds(m_display, 1, &owner, &count, &ids) == Success) {
             for (long i = 0; i < count && found == 0; ++i) {
                 if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID)
                     found = XResGetClientPid(&ids[i]);
