@@ -38,6 +38,10 @@ public:
     virtual qint64 processOf(WindowId window) = 0;
     // Minimises or maximises the window. False when it is gone.
     virtual bool show(WindowId window, ShowMode mode) = 0;
+    // Whether the window is on the desktop as its program asked: taken in by the window
+    // manager (shown or minimised), or mapped where there is none. A window that has a title
+    // but is not shown yet ignores show().
+    virtual bool isShown(WindowId window) = 0;
 };
 
 // The X11 desktop on the given display (the environment's when blank); one that reaches

@@ -23,9 +23,11 @@ StartedWindowMode::StartedWindowMode(platform::WindowSystem &windows, qint64 pid
 void StartedWindowMode::look()
 {
     platform::WindowId found = 0;
-    // The frontmost: a toolkit's hidden helper windows come last.
+    // The frontmost one on the desktop: a toolkit's hidden helper windows never are, and a
+    // window just made is left until the window manager has taken it in (it would ignore
+    // being asked to minimise one it does not know yet).
     for (const platform::TopLevelWindow &w : m_windows.topLevelWindows()) {
-        if (m_windows.processOf(w.id) == m_pid) {
+        if (m_windows.processOf(w.id) == m_pid && m_windows.isShown(w.id)) {
             found = w.id;
             break;
         }

@@ -1,6 +1,7 @@
-// A window whose title the tests choose: test_window TITLE [--hidden]. It says "ready" once
-// shown (or shown and hidden again), "focus" when its line edit gets the focus, "key Return"
-// and "key Tab" for those keys, and on closing "closed" with the text typed into it.
+// A window whose title the tests choose: test_window TITLE [--hidden | --late]. It says "ready"
+// once shown (or shown and hidden again; --late: made, named and shown only a second later),
+// "focus" when its line edit gets the focus, "key Return" and "key Tab" for those keys, and on
+// closing "closed" with the text typed into it.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -62,12 +63,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     TestWindow window(args.value(1, QStringLiteral("Test Window")));
-    window.show();
     const bool hidden = args.contains(QStringLiteral("--hidden"));
-    QTimer::singleShot(200, &window, [&window, hidden] {
-        if (hidden)
-            window.hide();
-        say("ready " + QByteArray::number(qulonglong(window.winId())));
-    });
+    const bool late = args.contains(QStringLiteral("--late"));
+    const auto show = [&window, hidden] {
+        window.show();
+        QTimer::singleShot(200, &window, [&window, hidden] {
+            if (hidden)
+                window.hide();
+            say("ready " + QByteArray::number(qulonglong(window.winId())));
+        });
+    };
+    if (late) {
+        window.winId(); // the window exists, with its title, long before it is mapped
+        QTimer::singleShot(1000, &window, show);
+    } else {
+        show();
+    }
     return app.exec();
 }

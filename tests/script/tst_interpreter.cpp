@@ -471,13 +471,18 @@ void TestInterpreter::startProgramShowsItsWindowAsAsked_data()
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<QByteArray>("shows"); // in what xprop says of the property
     QTest::addColumn<bool>("focusStays");
-    QTest::newRow("minimised") << "002" << QByteArray("WM_STATE") << QByteArray("Iconic") << true;
+    QTest::addColumn<QString>("options"); // of the test window
+    QTest::newRow("minimised") << "002" << QByteArray("WM_STATE") << QByteArray("Iconic") << true
+                               << "";
     QTest::newRow("maximised") << "003" << QByteArray("_NET_WM_STATE")
-                               << QByteArray("_NET_WM_STATE_MAXIMIZED_HORZ") << false;
+                               << QByteArray("_NET_WM_STATE_MAXIMIZED_HORZ") << false << "";
     QTest::newRow("minimised without the focus")
-        << "007" << QByteArray("WM_STATE") << QByteArray("Iconic") << true;
+        << "007" << QByteArray("WM_STATE") << QByteArray("Iconic") << true << "";
     QTest::newRow("without the focus")
-        << "008" << QByteArray("WM_STATE") << QByteArray("Normal") << true;
+        << "008" << QByteArray("WM_STATE") << QByteArray("Normal") << true << "";
+    // Named a second before it is mapped: minimised once the window manager has it.
+    QTest::newRow("minimised, shown late")
+        << "002" << QByteArray("WM_STATE") << QByteArray("Iconic") << true << "--late";
 }
 
 void TestInterpreter::startProgramShowsItsWindowAsAsked()
@@ -486,6 +491,7 @@ void TestInterpreter::startProgramShowsItsWindowAsAsked()
     QFETCH(QByteArray, property);
     QFETCH(QByteArray, shows);
     QFETCH(bool, focusStays);
+    QFETCH(QString, options);
     ScriptRun run(*m_windows, *m_keys);
     OwnWindow own(m_display->name());
     // A window just mapped may not take the focus yet: asked again until it has it.
@@ -494,7 +500,8 @@ void TestInterpreter::startProgramShowsItsWindowAsAsked()
                              LoadedDesktopMs);
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", m_display->name().toLocal8Bit());
-    run.queue(1, {QString("Start Program|%1 \"Mode Window\"||%2").arg(TEST_WINDOW, code)});
+    run.queue(1,
+              {QString("Start Program|%1 \"Mode Window\" %2||%3").arg(TEST_WINDOW, options, code)});
     QVERIFY(run.runOut());
     qputenv("DISPLAY", display);
     platform::WindowId window = 0;

@@ -25,6 +25,7 @@ public:
     bool close(platform::WindowId) override { return false; }
     qint64 processOf(platform::WindowId) override { return 0; }
     bool show(platform::WindowId, platform::ShowMode) override { return false; }
+    bool isShown(platform::WindowId) override { return true; }
 
     void show(const QStringList &titles)
     {

@@ -30,6 +30,7 @@ public:
     bool close(WindowId) override { return false; }
     qint64 processOf(WindowId) override { return 0; }
     bool show(WindowId, ShowMode) override { return false; }
+    bool isShown(WindowId) override { return false; }
 };
 
 class X11WindowSystem final : public WindowSystem {
@@ -160,6 +161,18 @@ public:
         }
         XFlush(m_display);
         return true;
+    }
+
+    bool isShown(WindowId window) override
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return false;
+        if (!hasWindowManager())
+            return attributes.map_state == IsViewable;
+        // It acts on state requests only once it has given the window a state of its own.
+        const std::vector<unsigned long> state = propertyList(window, m_wmState, m_wmState);
+        return !state.empty() && state.front() != WithdrawnState;
     }
 
     bool close(WindowId window) override
