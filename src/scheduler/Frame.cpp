@@ -12,6 +12,7 @@
 #include "store/Pictures.h"
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
+#include "toolkit/ChildWindowAccelerators.h"
 #include "toolkit/Icons.h"
 #include "toolkit/WindowPositions.h"
 
@@ -90,6 +91,7 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
     setObjectName(text(Section));
     setWindowIcon(toolkit::ownIcon("tallimer97"));
     setCentralWidget(m_area);
+    new toolkit::ChildWindowAccelerators(m_area);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (QLabel *&zone : m_zones) {
