@@ -1,4 +1,5 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR]
+#include "exchange/ViewLog.h"
 #include "organiser/ClipboardCapture.h"
 #include "platform/KeyInjector.h"
 #include "platform/Processes.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     frame.setHandler(scheduler::Command::ScheduleCategories, [&] {
         toolkit::showInArea(schedule_ui::BrowseCategories(tasks), store, frame.area());
     });
+    frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
     frame.setHandler(scheduler::Command::WindowTitles,
                      [&] { toolkit::showModally(script_ui::BrowseWindowLookup(), store, &frame); });
 
