@@ -34,7 +34,7 @@ ProgressWindow::ProgressWindow(qint64 total, int unitsPerTick, Step step, QWidge
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showDone(0);
-    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
     connect(m_timer, &QTimer::timeout, this, &ProgressWindow::tick);
 }
 
@@ -70,7 +70,7 @@ void ProgressWindow::showDone(qint64 done)
     m_bar->setValue(percent);
 }
 
-void ProgressWindow::cancel()
+void ProgressWindow::reject()
 {
     if (m_completed)
         return;
@@ -79,7 +79,7 @@ void ProgressWindow::cancel()
         m_timer->start(0);
         return;
     }
-    reject();
+    QDialog::reject();
 }
 
 } // namespace toolkit

@@ -35,9 +35,11 @@ public:
 
     static constexpr int CompletedShownMs = 400;
 
+    // Cancel, Escape and the close box all come here: the job stops only when confirmed.
+    void reject() override;
+
 private:
     void tick();
-    void cancel();
     void showDone(qint64 done);
 
     qint64 m_total;

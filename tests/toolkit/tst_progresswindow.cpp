@@ -44,20 +44,26 @@ void TestProgressWindow::runsToTheEnd()
 void TestProgressWindow::cancelStopsTheJob_data()
 {
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("cancel confirmed") << true;
-    QTest::newRow("cancel withdrawn") << false;
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("cancel confirmed") << true << false;
+    QTest::newRow("cancel withdrawn") << false << false;
+    QTest::newRow("Escape asks the same") << false << true;
+    QTest::newRow("Escape confirmed") << true << true;
 }
 
 void TestProgressWindow::cancelStopsTheJob()
 {
     QFETCH(bool, confirmed);
+    QFETCH(bool, byEscape);
     qint64 done = 0;
     ProgressWindow *window = nullptr;
     ProgressWindow w(
         100000, 1,
         [&](int units) {
             done += units;
-            if (done == 50)
+            if (done == 50 && byEscape)
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (done == 50)
                 window->findChild<QPushButton *>()->click();
             return done;
         },
