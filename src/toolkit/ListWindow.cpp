@@ -349,11 +349,11 @@ void ListWindow::finish(store::Response response)
     placedWidget(this)->close();
 }
 
-void ListWindow::restorePlace()
+bool ListWindow::restorePlace()
 {
     const WindowPositions positions(m_ctx.store().folder());
     m_list->view()->horizontalHeader()->restoreState(positions.columns(text(m_decl.procedure), 1));
-    positions.restore(placedWidget(this), text(m_decl.procedure), true);
+    return positions.restore(placedWidget(this), text(m_decl.procedure), true);
 }
 
 void ListWindow::savePlace()
@@ -418,8 +418,7 @@ void showList(ListWindow *list, QMdiArea *area)
     QMdiSubWindow *frame = area->addSubWindow(list);
     frame->setWindowTitle(list->windowTitle());
     frame->setMinimumSize(list->minimumSize());
-    list->restorePlace();
-    frame->show();
+    showChildWindow(frame, list->restorePlace());
 }
 
 void showModally(const ListDecl &decl, store::Store &store, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "toolkit/ProgressWindow.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -82,6 +83,9 @@ bool printLines(QPrinter &printer, const TextLines &lines, const QString &activi
     if (!window.run()) {
         printer.abort();
         painter.end();
+        // A PDF cut short is no document: it is not left behind.
+        if (!printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
         return false;
     }
     return painter.end();

@@ -198,15 +198,16 @@ TextViewer *showTextViewer(const TextViewerDecl &decl, const QString &path, stor
 {
     auto *viewer = new TextViewer(decl, path, store);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    QWidget *shown = viewer;
+    const WindowPositions positions(store.folder());
     if (area) {
         QMdiSubWindow *frame = area->addSubWindow(viewer);
         frame->setWindowTitle(viewer->windowTitle());
         frame->resize(DefaultSize);
-        shown = frame;
+        showChildWindow(frame, positions.restore(frame, QLatin1String(decl.procedure), true));
+    } else {
+        positions.restore(viewer, QLatin1String(decl.procedure), true);
+        viewer->show();
     }
-    WindowPositions(store.folder()).restore(shown, QLatin1String(decl.procedure), true);
-    shown->show();
     QTimer::singleShot(0, viewer, &TextViewer::load);
     return viewer;
 }

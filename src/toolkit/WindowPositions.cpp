@@ -4,6 +4,7 @@
 #include "store/ProfileFile.h"
 
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -72,6 +73,19 @@ QRect onScreen(const QRect &place)
 
 } // namespace
 
+void showChildWindow(QMdiSubWindow *child, bool placeRestored)
+{
+    child->show();
+    if (placeRestored || child->isMaximized() || !child->parentWidget())
+        return;
+    const QRect view = child->parentWidget()->rect();
+    QRect place = child->geometry();
+    place.setSize(place.size().boundedTo(view.size()));
+    place.moveLeft(std::clamp(place.left(), 0, view.width() - place.width()));
+    place.moveTop(std::clamp(place.top(), 0, view.height() - place.height()));
+    child->setGeometry(place);
+}
+
 QWidget *placedWidget(QWidget *widget)
 {
     return widget->isWindow() || !widget->parentWidget() ? widget : widget->parentWidget();
@@ -96,12 +110,12 @@ void WindowPositions::save(QWidget *window, const QString &section) const
     file.save();
 }
 
-void WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
+bool WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
 {
     const store::ProfileFile file(m_path);
     const int x = file.value(section, XPosit).toInt();
     if (x == 0)
-        return;
+        return false;
     if (!window->isMaximized()) {
         const int y = file.value(section, YPosit).toInt();
         const int w = resizable ? file.value(section, Width).toInt() : window->width();
@@ -115,6 +129,7 @@ void WindowPositions::restore(QWidget *window, const QString &section, bool resi
         file.value(section, Maximize).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     window->setWindowState(maximized ? window->windowState() | Qt::WindowMaximized
                                      : window->windowState() & ~Qt::WindowMaximized);
+    return true;
 }
 
 QByteArray WindowPositions::columns(const QString &section, int list) const

@@ -2,6 +2,8 @@
 #include "toolkit/WindowPositions.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -18,6 +20,7 @@ private slots:
     void restore_data();
     void restore();
     void columnLayout();
+    void newChildWindowStartsInView();
 };
 
 void TestWindowPositions::savedWindowComesBackWhereItWas()
@@ -125,6 +128,27 @@ void TestWindowPositions::columnLayout()
     QCOMPARE(positions.columns("BrowseTodo", 2), state);
     QVERIFY(positions.columns("BrowseTodo", 1).isEmpty());
     QVERIFY(data.readFile("POSITION.INI").contains("?Browse:2="));
+}
+
+// The area puts a new window beside the ones there, past its right edge if it must.
+void TestWindowPositions::newChildWindowStartsInView()
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QMdiSubWindow *first = area.addSubWindow(new QWidget);
+    first->resize(350, 300);
+    first->show();
+    QMdiSubWindow *second = area.addSubWindow(new QWidget);
+    second->resize(500, 500);
+    toolkit::showChildWindow(second, false);
+    QVERIFY2(area.viewport()->rect().contains(second->geometry()),
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(second->x())
+                            .arg(second->y())
+                            .arg(second->width())
+                            .arg(second->height())));
 }
 
 QTEST_MAIN(TestWindowPositions)
