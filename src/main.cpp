@@ -20,6 +20,7 @@
 #include "store/EventLog.h"
 #include "store/ProfileFile.h"
 #include "store/Store.h"
+#include "toolkit/HelpKey.h"
 #include "toolkit/Icons.h"
 #include "toolkit/ListWindow.h"
 #include "toolkit/MessageBoxPresenter.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const toolkit::HelpKey helpKey; // F1 in every window
     toolkit::MessageBoxPresenter messages;
     store::Store store(folder, messages);
     store::SystemClock clock;

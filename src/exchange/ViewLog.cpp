@@ -15,11 +15,11 @@ const toolkit::TextViewerDecl ViewLogWindow{"ViewLog", "View Log"};
 
 } // namespace
 
-void ViewLog(store::Store &store, QMdiArea *area)
+toolkit::TextViewer *ViewLog(store::Store &store, QMdiArea *area)
 {
-    toolkit::showTextViewer(ViewLogWindow,
-                            store::resolveFileName(store.folder(), QLatin1String(LogFileName)),
-                            store, area);
+    return toolkit::showTextViewer(
+        ViewLogWindow, store::resolveFileName(store.folder(), QLatin1String(LogFileName)), store,
+        area);
 }
 
 } // namespace exchange

@@ -37,6 +37,7 @@ private:
 
 About::About(std::function<void()> openWindowTitles, QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About"));
     auto *logo = new QLabel;
     logo->setPixmap(toolkit::ownIcon("tallimer97").pixmap(64, 64));

@@ -13,6 +13,8 @@
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/ChildWindowAccelerators.h"
+#include "toolkit/HelpTopics.h"
+#include "toolkit/HelpWindow.h"
 #include "toolkit/Icons.h"
 #include "toolkit/WindowPositions.h"
 
@@ -61,6 +63,9 @@ bool ownCommand(Command c)
     case Command::Tile:
     case Command::Cascade:
     case Command::ArrangeIcons:
+    case Command::HelpContents:
+    case Command::HelpSearch:
+    case Command::HowToUseHelp:
     case Command::About:
         return true;
     default:
@@ -257,6 +262,15 @@ void Frame::run(Command command)
     }
     case Command::Exit:
         close();
+        return;
+    case Command::HelpContents:
+        toolkit::openHelp(QLatin1String(toolkit::HelpContentsPage));
+        return;
+    case Command::HelpSearch:
+        toolkit::openHelp(QLatin1String(toolkit::HelpContentsPage))->startSearch();
+        return;
+    case Command::HowToUseHelp:
+        toolkit::openHelp(QLatin1String(toolkit::HowToUseHelpPage));
         return;
     case Command::Tile:
         m_area->tileSubWindows();

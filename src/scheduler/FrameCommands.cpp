@@ -25,6 +25,12 @@ const std::vector<MenuItem> &frameMenu()
         {"&Window", nullptr, "T&ile", "Make all open windows visible", Command::Tile},
         {"&Window", nullptr, "&Cascade", "Stack all open windows", Command::Cascade},
         {"&Window", nullptr, "&Arrange Icons", "Align all window icons", Command::ArrangeIcons},
+        {"&Help", nullptr, "&Contents", "View the contents of the help file",
+         Command::HelpContents},
+        {"&Help", nullptr, "&Search for Help On...", "Search for help on a subject",
+         Command::HelpSearch},
+        // The desktop's help is the program's own help window.
+        {"&Help", nullptr, "&How to Use Help", "How to use Help", Command::HowToUseHelp},
         {"&Help", nullptr, "&About", "About this program", Command::About},
     };
     return items;

@@ -23,6 +23,9 @@ enum class Command {
     Tile,
     Cascade,
     ArrangeIcons,
+    HelpContents,
+    HelpSearch,
+    HowToUseHelp,
     About,
     WindowTitles, // only from the About window's hidden area
 };

@@ -1,23 +1,5 @@
+#include "BuiltWindows.h"
 #include "DataFolder.h"
-#include "ManualClock.h"
-#include "RecordingSoundPlayer.h"
-#include "schedule_ui/BrowseSchedule.h"
-#include "schedule_ui/Calendar.h"
-#include "schedule_ui/Categories.h"
-#include "schedule_ui/TaskServices.h"
-#include "schedule_ui/UpdateSchedule.h"
-#include "scheduler/About.h"
-#include "scheduler/Frame.h"
-#include "scheduler/Holidays.h"
-#include "scheduler/Launcher.h"
-#include "scheduler/ScheduleExceptions.h"
-#include "scheduler/Setup.h"
-#include "script_ui/WindowLookup.h"
-#include "store/OpenTable.h"
-#include "store/RecordContext.h"
-#include "toolkit/ListDecl.h"
-#include "toolkit/ListWindow.h"
-#include "toolkit/RecordForm.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -28,8 +10,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-
-using namespace store;
 
 namespace {
 
@@ -53,7 +33,7 @@ QStringList acceleratedTexts(QWidget *window)
 {
     QStringList texts;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(window) || w->window() != window)
+        if (!w->isVisibleTo(window) || w->window() != window->window())
             continue;
         if (auto *button = qobject_cast<QAbstractButton *>(w))
             texts << button->text();
@@ -122,74 +102,14 @@ class TestAccelerators final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void everyWindowHasItsOwnLetters();
-
-private:
-    std::unique_ptr<DataFolder> m_data;
-    std::unique_ptr<RecordContext> m_ctx;
-    ManualClock m_clock{QDateTime(QDate(2026, 12, 10), QTime(9, 30))};
-    RecordingSoundPlayer m_sound;
 };
-
-void TestAccelerators::init()
-{
-    m_data = std::make_unique<DataFolder>();
-    m_ctx = std::make_unique<RecordContext>(m_data->store());
-    for (TableId id : {TableId::Schedule, TableId::Scripting, TableId::Holidays,
-                       TableId::Categories, TableId::WindowLookup})
-        QVERIFY(OpenTable(*m_ctx, id));
-}
-
-void TestAccelerators::cleanup()
-{
-    m_ctx.reset();
-    m_data.reset();
-}
 
 void TestAccelerators::everyWindowHasItsOwnLetters()
 {
-    const schedule_ui::TaskServices services{m_clock, m_sound};
+    DataFolder data;
     QStringList found;
-
-    scheduler::Launcher launcher(m_data->messages());
-    scheduler::Frame frame(m_data->store(), m_clock, m_sound, launcher);
-    frame.start();
-    found << collisions(&frame);
-
-    m_ctx->request = Request::Insert;
-    schedule_ui::ScheduleForm task(*m_ctx, services, nullptr);
-    QVERIFY(task.start());
-    found << collisions(&task);
-    task.reject();
-
-    scheduler::ScheduleExceptions exceptions(*m_ctx);
-    found << collisions(&exceptions);
-    scheduler::Setup setup(m_data->store());
-    found << collisions(&setup);
-    scheduler::About about([] {});
-    found << collisions(&about);
-    schedule_ui::Calendar calendar(m_data->store(), m_clock, 0, "Select Date", "", nullptr);
-    found << collisions(&calendar);
-
-    const std::unique_ptr<toolkit::ListWindow> browser(
-        schedule_ui::ScheduleBrowser::open(m_data->store(), services));
-    found << collisions(browser.get());
-    const toolkit::ListDecl lists[] = {schedule_ui::BrowseCategories(services),
-                                       schedule_ui::SelectCategories(), scheduler::BrowseHolidays(),
-                                       script_ui::BrowseWindowLookup()};
-    for (const toolkit::ListDecl &list : lists) {
-        toolkit::ListWindow window(list, m_data->store());
-        found << collisions(&window);
-    }
-    for (const toolkit::FormDecl *form :
-         {&schedule_ui::UpdateCategories(), &scheduler::UpdateHolidays(),
-          &script_ui::UpdateWindowLookup()}) {
-        m_ctx->request = Request::Change;
-        toolkit::RecordForm window(*form, *m_ctx);
-        found << collisions(&window);
-    }
+    forEachBuiltWindow(data, [&](QWidget *window) { found << collisions(window); });
     QVERIFY2(found.isEmpty(), qPrintable("\n" + found.join('\n')));
 }
 

@@ -1,0 +1,58 @@
+#include "toolkit/HelpTopics.h"
+
+#include <QHash>
+
+namespace toolkit {
+
+const std::vector<HelpTopic> &helpTopics()
+{
+    static const std::vector<HelpTopic> topics{
+        {"index.html", "Contents"},
+        {"getting-started.html", "Getting started"},
+        {"schedule.html", "The schedule"},
+        {"missed-tasks.html", "Missed and skipped tasks"},
+        {"scripts.html", "Scripts"},
+        {"organiser.html", "The organiser"},
+        {"import-export.html", "Import, export and printing"},
+        {"settings.html", "Settings"},
+        {"data.html", "Where the data lives"},
+        {"troubleshooting.html", "Troubleshooting"},
+        {"using-help.html", "How to use Help"},
+    };
+    return topics;
+}
+
+QString helpPagesRoot()
+{
+    return QStringLiteral("qrc:/help/");
+}
+
+const QHash<QString, QString> &windowHelpPages()
+{
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("Main"), QStringLiteral("getting-started.html")},
+        {QStringLiteral("ShowMessage"), QStringLiteral("getting-started.html#reminders")},
+        {QStringLiteral("BrowseSchedule"), QStringLiteral("schedule.html#browse")},
+        {QStringLiteral("UpdateSchedule"), QStringLiteral("schedule.html#task-form")},
+        {QStringLiteral("Calendar"), QStringLiteral("schedule.html#calendar")},
+        {QStringLiteral("ScheduleExceptions"), QStringLiteral("schedule.html#exceptions")},
+        {QStringLiteral("BrowseHolidays"), QStringLiteral("schedule.html#holidays")},
+        {QStringLiteral("UpdateHolidays"), QStringLiteral("schedule.html#holidays")},
+        {QStringLiteral("BrowseCategories"), QStringLiteral("schedule.html#categories")},
+        {QStringLiteral("SelectCategories"), QStringLiteral("schedule.html#categories")},
+        {QStringLiteral("UpdateCategories"), QStringLiteral("schedule.html#categories")},
+        {QStringLiteral("BrowseWindowLookup"), QStringLiteral("scripts.html#window-titles")},
+        {QStringLiteral("UpdateWindowLookup"), QStringLiteral("scripts.html#window-titles")},
+        {QStringLiteral("Setup"), QStringLiteral("settings.html")},
+        {QStringLiteral("About"), QStringLiteral("index.html")},
+        {QStringLiteral("ViewLog"), QStringLiteral("data.html#event-log")},
+    };
+    return pages;
+}
+
+QString helpPageFor(const QString &window)
+{
+    return windowHelpPages().value(window);
+}
+
+} // namespace toolkit

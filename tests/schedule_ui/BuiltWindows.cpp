@@ -1,0 +1,89 @@
+#include "BuiltWindows.h"
+
+#include "DataFolder.h"
+#include "ManualClock.h"
+#include "RecordingSoundPlayer.h"
+#include "exchange/ViewLog.h"
+#include "schedule_ui/BrowseSchedule.h"
+#include "schedule_ui/Calendar.h"
+#include "schedule_ui/Categories.h"
+#include "schedule_ui/TaskServices.h"
+#include "schedule_ui/UpdateSchedule.h"
+#include "scheduler/About.h"
+#include "scheduler/Frame.h"
+#include "scheduler/Holidays.h"
+#include "scheduler/Launcher.h"
+#include "scheduler/ScheduleExceptions.h"
+#include "scheduler/Setup.h"
+#include "script_ui/WindowLookup.h"
+#include "store/OpenTable.h"
+#include "store/RecordContext.h"
+#include "toolkit/ListDecl.h"
+#include "toolkit/ListWindow.h"
+#include "toolkit/RecordForm.h"
+#include "toolkit/TextLinesModel.h"
+#include "toolkit/TextViewer.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+
+using namespace store;
+
+void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &visit)
+{
+    ManualClock clock{QDateTime(QDate(2026, 12, 10), QTime(9, 30))};
+    RecordingSoundPlayer sound;
+    RecordContext ctx(data.store());
+    for (TableId id : {TableId::Schedule, TableId::Scripting, TableId::Holidays,
+                       TableId::Categories, TableId::WindowLookup})
+        OpenTable(ctx, id);
+    const schedule_ui::TaskServices services{clock, sound};
+
+    scheduler::Launcher launcher(data.messages());
+    scheduler::Frame frame(data.store(), clock, sound, launcher);
+    frame.start();
+    visit(&frame);
+
+    ctx.request = Request::Insert;
+    schedule_ui::ScheduleForm task(ctx, services, nullptr);
+    task.start();
+    visit(&task);
+    task.reject();
+
+    scheduler::ScheduleExceptions exceptions(ctx);
+    visit(&exceptions);
+    scheduler::Setup setup(data.store());
+    visit(&setup);
+    scheduler::About about([] {});
+    visit(&about);
+    schedule_ui::Calendar calendar(data.store(), clock, 0, "Select Date", "", nullptr);
+    visit(&calendar);
+
+    const std::unique_ptr<toolkit::ListWindow> browser(
+        schedule_ui::ScheduleBrowser::open(data.store(), services));
+    visit(browser.get());
+    const toolkit::ListDecl lists[] = {schedule_ui::BrowseCategories(services),
+                                       schedule_ui::SelectCategories(), scheduler::BrowseHolidays(),
+                                       script_ui::BrowseWindowLookup()};
+    for (const toolkit::ListDecl &list : lists) {
+        toolkit::ListWindow window(list, data.store());
+        visit(&window);
+    }
+    for (const toolkit::FormDecl *form :
+         {&schedule_ui::UpdateCategories(), &scheduler::UpdateHolidays(),
+          &script_ui::UpdateWindowLookup()}) {
+        ctx.request = Request::Change;
+        toolkit::RecordForm window(*form, ctx);
+        visit(&window);
+    }
+
+    // The event log, in the frame's area as File > View Log opens it.
+    data.writeFile("TL97Evnt.LOG", "12/10/26  09:30:00  Started\r\n");
+    toolkit::TextViewer *log = exchange::ViewLog(data.store(), frame.area());
+    if (!QTest::qWaitFor(
+            [log] { return log->model().rowCount() > 0 && !QApplication::activeModalWidget(); }))
+        qWarning("the event log did not load");
+    visit(log);
+    log->parentWidget()->close();
+}
