@@ -36,7 +36,30 @@ public:
                 return QString::fromLatin1(found.split('\n').first());
             QTest::qWait(100);
         }
+        describeWindows(title);
         return QString();
+    }
+
+    // What a test that waited in vain should know: the windows of that title, whether each is
+    // mapped, and whether the window manager is still running.
+    void describeWindows(const QString &title) const
+    {
+        QStringList seen;
+        for (const QByteArray &id : xdotool({"search", "--name", title}).split('\n')) {
+            if (id.isEmpty())
+                continue;
+            QProcess info;
+            info.setProcessEnvironment(m_display.environment());
+            info.start("xwininfo", {"-id", QString::fromLatin1(id)});
+            info.waitForFinished(10000);
+            for (const QByteArray &line : info.readAllStandardOutput().split('\n')) {
+                if (line.contains("Map State"))
+                    seen << QString::fromLatin1(id + ":" + line.trimmed());
+            }
+        }
+        qWarning("no shown window \"%s\"; by that name: %s; window manager %s", qPrintable(title),
+                 seen.isEmpty() ? "none" : qPrintable(seen.join(", ")),
+                 m_display.windowManagerRunning() ? "running" : "gone");
     }
 
     bool waitUntilGone(const QString &title, int ms = 20000) const

@@ -51,6 +51,8 @@ public:
     }
 
     const QString &name() const { return m_name; }
+    // Whether the window manager asked for is still there; false when none was.
+    bool windowManagerRunning() const { return m_manager.state() == QProcess::Running; }
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
