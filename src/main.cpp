@@ -1,4 +1,5 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR]
+#include "exchange/Reports.h"
 #include "exchange/ViewLog.h"
 #include "organiser/ClipboardCapture.h"
 #include "platform/KeyInjector.h"
@@ -100,6 +101,19 @@ int main(int argc, char **argv)
         toolkit::showInArea(schedule_ui::BrowseCategories(tasks), store, frame.area());
     });
     frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
+    using exchange::Report;
+    for (const auto &[command, report] :
+         std::initializer_list<std::pair<scheduler::Command, Report>>{
+             {scheduler::Command::ReportScheduleByDate, Report::ScheduleByDate},
+             {scheduler::Command::ReportScheduleByCategory, Report::ScheduleByCategory},
+             {scheduler::Command::ReportBriefSchedule, Report::BriefSchedule},
+             {scheduler::Command::ReportScheduleOfOneCategory, Report::ScheduleOfOneCategory},
+             {scheduler::Command::ReportContacts, Report::Contacts},
+             {scheduler::Command::ReportCategories, Report::Categories},
+             {scheduler::Command::ReportToDoByPriority, Report::ToDoByPriority},
+             {scheduler::Command::ReportToDoByCategory, Report::ToDoByCategory}})
+        frame.setHandler(command,
+                         [&store, &frame, r = report] { exchange::runReport(r, store, &frame); });
     frame.setHandler(scheduler::Command::WindowTitles,
                      [&] { toolkit::showModally(script_ui::BrowseWindowLookup(), store, &frame); });
 

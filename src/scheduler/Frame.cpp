@@ -16,6 +16,7 @@
 #include "toolkit/HelpTopics.h"
 #include "toolkit/HelpWindow.h"
 #include "toolkit/Icons.h"
+#include "toolkit/ReportRun.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ bool ownCommand(Command c)
 {
     switch (c) {
     case Command::Setup:
+    case Command::PrintSetup:
     case Command::Exit:
     case Command::Tile:
     case Command::Cascade:
@@ -262,6 +264,9 @@ void Frame::run(Command command)
     }
     case Command::Exit:
         close();
+        return;
+    case Command::PrintSetup:
+        toolkit::printSetup(this);
         return;
     case Command::HelpContents:
         toolkit::openHelp(QLatin1String(toolkit::HelpContentsPage));

@@ -9,6 +9,7 @@ namespace scheduler {
 // program registers, and an item without a handler is left out of the menus.
 enum class Command {
     Setup,
+    PrintSetup,
     ViewLog,
     Exit,
     ViewSchedule,
@@ -20,6 +21,14 @@ enum class Command {
     ClipboardSaver,
     ScheduleCategories,
     ContactCategories,
+    ReportScheduleByDate,
+    ReportScheduleByCategory,
+    ReportBriefSchedule,
+    ReportScheduleOfOneCategory,
+    ReportContacts,
+    ReportCategories,
+    ReportToDoByPriority,
+    ReportToDoByCategory,
     Tile,
     Cascade,
     ArrangeIcons,

@@ -54,7 +54,7 @@ void ProgressWindow::tick()
 {
     const qint64 done = m_step(m_unitsPerTick);
     showDone(done);
-    if (done < m_total)
+    if (m_finished ? !m_finished() : done < m_total)
         return;
     m_timer->stop();
     m_completed = true;

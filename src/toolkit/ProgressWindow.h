@@ -27,6 +27,10 @@ public:
     // A line above the percentage saying what the job does.
     void setActivity(const QString &text);
 
+    // For a job whose total is only a guess: it ends when this says so, not when the units
+    // done reach the total (the percentage stays at 100 meanwhile).
+    void setFinished(std::function<bool()> finished) { m_finished = std::move(finished); }
+
     // Asked when Cancel is pressed; the job goes on when it answers false.
     void setConfirmCancel(std::function<bool()> confirm) { m_confirmCancel = std::move(confirm); }
 
@@ -46,6 +50,7 @@ private:
     int m_unitsPerTick;
     Step m_step;
     std::function<bool()> m_confirmCancel;
+    std::function<bool()> m_finished;
     QLabel *m_activity;
     QLabel *m_label;
     QProgressBar *m_bar;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "toolkit/ReportDecl.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace store {
+class RecordContext;
+}
+
+namespace toolkit {
+
+// The printer reports go to: chosen in File > Print Setup, kept while the program runs.
+QPrinter &reportPrinter();
+// "Print Setup ...": the paper and the printer for the reports.
+void printSetup(QWidget *parent);
+
+struct ReportRequest {
+    const ReportDecl &decl;
+    QString title;    // blank: the report's own
+    QString category; // the records of this category only, when the report has a category
+};
+
+// Always previewed: made in a progress window (Cancel stops it, nothing shown), then shown in
+// "Report Preview", whose chosen pages are printed.
+void runPreviewedReport(const ReportRequest &request, store::RecordContext &ctx, QWidget *parent);
+
+// Asked first whether to preview; then previewed or printed directly. A to-do report asks
+// for its title too (`askTitle`, proposed as `request.title`).
+void runAskedReport(ReportRequest request, bool askTitle, store::RecordContext &ctx,
+                    QWidget *parent);
+
+// "Set Report Title": false when cancelled.
+bool askReportTitle(QString *title, QWidget *parent);
+
+} // namespace toolkit

@@ -1,0 +1,266 @@
+#include "DataFolder.h"
+#include "Rows.h"
+#include "exchange/Reports.h"
+#include "store/Dates.h"
+#include "store/OpenTable.h"
+#include "store/RecordContext.h"
+#include "store/tables/Categories.h"
+#include "store/tables/Schedule.h"
+#include "store/tables/Todo.h"
+#include "toolkit/ReportPreview.h"
+#include "toolkit/ReportRun.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+using namespace store;
+using exchange::Report;
+
+namespace {
+
+// The windows a report opens, each answered in turn as soon as it is up: a progress window
+// is left to run.
+class Answers final : public QObject {
+public:
+    using Act = std::function<void(QWidget *)>;
+    void expect(const QString &title, Act act) { m_steps.push_back({title, std::move(act)}); }
+    void start()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || m_steps.empty() ||
+                w->windowTitle() != m_steps.front().first)
+                return;
+            const Act act = m_steps.front().second;
+            m_steps.pop_front();
+            // Outside this timer's own call: the act may open the next modal window.
+            QTimer::singleShot(0, w, [act, w] { act(w); });
+        });
+        m_timer.start(20);
+    }
+    bool allAnswered() const { return m_steps.empty(); }
+
+private:
+    std::deque<std::pair<QString, Act>> m_steps;
+    QTimer m_timer;
+};
+
+void click(QWidget *window, const QString &text)
+{
+    for (auto *b : window->findChildren<QAbstractButton *>()) {
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no button " + text + " in " + window->windowTitle()));
+}
+
+const auto accept = [](QWidget *w) { static_cast<QDialog *>(w)->accept(); };
+
+QStringList pdfLines(const QString &pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished();
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(text.readAllStandardOutput()).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestReports final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void scheduleByDateIsPreviewedThenPrinted();
+    void toDoByCategory_data();
+    void toDoByCategory();
+    void categoryPickerCancelledPrintsNothing();
+    void nothingToPreview();
+
+private:
+    QString pdf() const { return m_data->path("report.pdf"); }
+
+    std::unique_ptr<DataFolder> m_data;
+    std::unique_ptr<RecordContext> m_ctx;
+    std::unique_ptr<Answers> m_answers;
+};
+
+void TestReports::init()
+{
+    m_data = std::make_unique<DataFolder>();
+    m_ctx = std::make_unique<RecordContext>(m_data->store());
+    for (TableId id : {TableId::Schedule, TableId::Todo, TableId::Categories})
+        QVERIFY(OpenTable(*m_ctx, id));
+    QPrinter &printer = toolkit::reportPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf());
+    m_answers = std::make_unique<Answers>();
+}
+
+void TestReports::cleanup()
+{
+    m_answers.reset();
+    m_ctx.reset();
+    m_data.reset();
+}
+
+void TestReports::scheduleByDateIsPreviewedThenPrinted()
+{
+    const qint64 day = dates::dayNumber(QDate(2026, 12, 14));
+    // Added out of order; a task without date and time is not in the date order.
+    QVERIFY(addRow(*m_ctx, TableId::Schedule,
+                   {{SCH::ID, 1},
+                    {SCH::Description, "Second task"},
+                    {SCH::Date, day + 1},
+                    {SCH::Time, 900 * 100 * 36 + 1},
+                    {SCH::TaskType, "Display Message"},
+                    {SCH::Message, "A message long enough to be wrapped at the end of its words "
+                                   "within the narrow column the message has on the page"},
+                    {SCH::Monday, 1},
+                    {SCH::Alarm, 1}})
+                .ok());
+    QVERIFY(addRow(*m_ctx, TableId::Schedule,
+                   {{SCH::ID, 2},
+                    {SCH::Description, "First task"},
+                    {SCH::Date, day},
+                    {SCH::Time, 1},
+                    {SCH::TaskType, "Run Program"}})
+                .ok());
+    QVERIFY(addRow(*m_ctx, TableId::Schedule, {{SCH::ID, 3}, {SCH::Description, "Undated"}}).ok());
+
+    m_answers->expect("Report Preview", [](QWidget *w) {
+        auto *preview = static_cast<toolkit::ReportPreview *>(w);
+        QCOMPARE(preview->shownPage(), 0);
+        click(w, "Print..");
+    });
+    m_answers->expect("Print...", [](QWidget *w) { click(w, "&OK"); });
+    m_answers->expect("Print", accept); // the print dialog: to the PDF file
+    m_answers->start();
+    exchange::runReport(Report::ScheduleByDate, m_data->store(), nullptr);
+    QVERIFY(m_answers->allAnswered());
+
+    const QStringList lines = pdfLines(pdf());
+    const QString all = lines.join('\n');
+    QVERIFY2(lines.value(0) == "Schedule", qPrintable(all));
+    // The headings come before the first record (a long one over two lines).
+    const QString headings = all.left(all.indexOf("First task")).simplified();
+    for (const char *heading : {"Task Type", "Category", "Description", "Command", "Message",
+                                "Schedule", "Type", "Date", "Time", "Advance Warning"})
+        QVERIFY2(headings.contains(heading), qPrintable(headings));
+    QVERIFY(all.indexOf("First task") < all.indexOf("Second task"));
+    QVERIFY(!all.contains("Undated"));
+    QVERIFY(all.contains("Page 1"));
+    QVERIFY(all.contains("Warn if not run on specified date")); // no ligature in the text
+    // The message wraps at word ends: every word of it is there whole.
+    for (const char *word : {"message", "wrapped", "narrow", "column", "page"})
+        QVERIFY2(all.contains(QString(word)), word);
+}
+
+void TestReports::toDoByCategory_data()
+{
+    QTest::addColumn<QString>("title"); // typed in Set Report Title; "keep" leaves the proposal
+    QTest::addColumn<QString>("printedTitle");
+    QTest::newRow("the proposed title") << "keep"
+                                        << "To Do List - Home";
+    QTest::newRow("a cleared title gives the report's own") << ""
+                                                            << "To Do List - By Category";
+}
+
+void TestReports::toDoByCategory()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, printedTitle);
+    QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, "General"}}).ok());
+    QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, "Home"}}).ok());
+    QVERIFY(addRow(*m_ctx, TableId::Todo,
+                   {{TDO::Category, "Home"},
+                    {TDO::ToDo, "Paint the fence"},
+                    {TDO::Priority, 1},
+                    {TDO::Notes, "White paint"},
+                    {TDO::Resolution, "Done by Sunday"}})
+                .ok());
+    QVERIFY(addRow(*m_ctx, TableId::Todo,
+                   {{TDO::Category, "Home"},
+                    {TDO::ToDo, "Fix the gate"},
+                    {TDO::Priority, 2},
+                    {TDO::Notes, "Hinges only"},
+                    {TDO::CompletionDate, dates::dayNumber(QDate(2026, 12, 1))}})
+                .ok());
+    QVERIFY(addRow(*m_ctx, TableId::Todo,
+                   {{TDO::Category, "General"}, {TDO::ToDo, "Elsewhere"}, {TDO::Priority, 1}})
+                .ok());
+
+    m_answers->expect("Select a Category", [](QWidget *w) {
+        // Starts at "General"; the user goes down to "Home".
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                        Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                        Qt::Key_Return);
+    });
+    m_data->messages().answerNext(Button::No); // print without preview
+    m_answers->expect("Set Report Title", [title](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>();
+        QCOMPARE(edit->text(), QString("To Do List - Home"));
+        if (title != "keep")
+            edit->setText(title);
+        click(w, "&Ok");
+    });
+    m_answers->expect("Print", accept);
+    m_answers->start();
+    exchange::runReport(Report::ToDoByCategory, m_data->store(), nullptr);
+    QVERIFY(m_answers->allAnswered());
+
+    const QStringList lines = pdfLines(pdf());
+    const QString all = lines.join('\n');
+    QCOMPARE(lines.value(0), printedTitle);
+    QVERIFY2(all.indexOf("Paint the fence") < all.indexOf("Fix the gate"), qPrintable(all));
+    QVERIFY(!all.contains("Elsewhere"));
+    // The notes, then the resolution on a line of its own; only the notes without one.
+    QVERIFY(all.contains("White paint\nDone by Sunday"));
+    QVERIFY(all.contains("Hinges only"));
+    // The completion date only where there is one.
+    QCOMPARE(all.count("Completed:"), 1);
+    // The foot of the page: the page and the day the report was made.
+    QVERIFY(all.contains("Page 1"));
+    QVERIFY(all.contains(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
+}
+
+void TestReports::categoryPickerCancelledPrintsNothing()
+{
+    QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, "General"}}).ok());
+    m_answers->expect("Select a Category", [](QWidget *w) { w->close(); });
+    m_answers->start();
+    exchange::runReport(Report::ToDoByCategory, m_data->store(), nullptr);
+    QVERIFY(m_answers->allAnswered());
+    QVERIFY(m_data->messages().shown().empty()); // not even the preview question
+    QVERIFY(!QFile::exists(pdf()));
+}
+
+void TestReports::nothingToPreview()
+{
+    m_data->messages().answerNext(Button::Yes); // preview
+    exchange::runReport(Report::BriefSchedule, m_data->store(), nullptr);
+    QCOMPARE(m_data->messages().shown().back().text, QString("Nothing to Preview."));
+    QCOMPARE(m_data->messages().shown().back().caption, QString("NOTE..."));
+}
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"
