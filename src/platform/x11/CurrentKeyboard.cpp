@@ -144,23 +144,15 @@ xkb_keycode_t CurrentKeyboard::plainKeyFor(xkb_keysym_t keysym) const
     return 0;
 }
 
-CurrentKeyboard::KeyRun CurrentKeyboard::spareKeys() const
+std::vector<xkb_keycode_t> CurrentKeyboard::spareKeys() const
 {
-    KeyRun best;
-    KeyRun run;
+    std::vector<xkb_keycode_t> spare;
     for (xkb_keycode_t key = xkb_keymap_min_keycode(m_keymap);
          key <= xkb_keymap_max_keycode(m_keymap); ++key) {
-        if (xkb_keymap_num_layouts_for_key(m_keymap, key) != 0) {
-            run = KeyRun{};
-            continue;
-        }
-        if (run.count == 0)
-            run.first = key;
-        ++run.count;
-        if (run.count > best.count)
-            best = run;
+        if (xkb_keymap_num_layouts_for_key(m_keymap, key) == 0)
+            spare.push_back(key);
     }
-    return best;
+    return spare;
 }
 
 bool CurrentKeyboard::capsLocked() const

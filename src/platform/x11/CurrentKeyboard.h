@@ -36,13 +36,8 @@ public:
     // The key that shows the keysym without modifiers in any group (for shortcuts such as
     // Ctrl+C, typed by key whatever the layout); 0 when none does.
     xkb_keycode_t plainKeyFor(xkb_keysym_t keysym) const;
-    // The longest run of neighbouring keys that make nothing, free to be bound to missing
-    // characters for a moment (one change of the mapping binds them all).
-    struct KeyRun {
-        xkb_keycode_t first = 0;
-        int count = 0;
-    };
-    KeyRun spareKeys() const;
+    // The keys that make nothing, free to be bound to characters no other key makes.
+    std::vector<xkb_keycode_t> spareKeys() const;
     // Whether Caps Lock is locked.
     bool capsLocked() const;
 

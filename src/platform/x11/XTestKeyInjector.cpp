@@ -24,6 +24,11 @@ constexpr int AltBit = 0x400;
 // How long a client takes to read a changed key mapping (measured: 1 ms lost characters,
 // 10 ms did not).
 constexpr unsigned long RemapSettleMs = 20;
+// A client reads the mapping as it is when it comes to the change, which on a loaded desktop
+// can be long after: a key lent to a character is given to another only when every spare key
+// is lent, and only after this long.
+constexpr unsigned long ReclaimSettleMs = 300;
+constexpr size_t LevelsPerSpareKey = 2;
 
 bool isKeypadDigit(int vk)
 {
@@ -65,6 +70,8 @@ public:
     {}
     ~XTestKeyInjector() override
     {
+        if (!m_lent.empty())
+            reclaimLentKeys();
         m_keyboard.reset();
         XCloseDisplay(m_display);
     }
@@ -112,8 +119,14 @@ public:
         qsizetype next = 0;
         while (next < characters.size()) {
             // As far as the spare keys reach: the characters no key makes are bound to them
-            // all at once, so a run of them costs one wait, not one each.
-            const x11::CurrentKeyboard::KeyRun spare = m_keyboard->spareKeys();
+            // all at once, so a run of them costs one wait, not one each. They stay bound, so
+            // the same characters later need no binding, and a key is not given to another
+            // character while the window in front may still be reading it.
+            std::vector<xkb_keycode_t> spare = m_keyboard->spareKeys();
+            if (spare.empty() && !m_lent.empty()) {
+                reclaimLentKeys();
+                spare = m_keyboard->spareKeys();
+            }
             std::vector<xkb_keysym_t> missing;
             qsizetype end = next;
             for (; end < characters.size(); ++end) {
@@ -121,9 +134,9 @@ public:
                 if (symbol == XKB_KEY_NoSymbol || m_keyboard->chordFor(symbol) ||
                     std::find(missing.begin(), missing.end(), symbol) != missing.end())
                     continue;
-                if (spare.count == 0)
+                if (spare.empty())
                     continue; // left out below
-                if (int(missing.size()) == spare.count)
+                if (missing.size() == spare.size() * LevelsPerSpareKey)
                     break;
                 missing.push_back(symbol);
             }
@@ -136,7 +149,10 @@ public:
                     leftOut +=
                         QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters[next]), 1);
             }
-            unbind(int(missing.size()), spare, caps);
+            if (caps) {
+                XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, LockMask);
+                readKeyboard();
+            }
         }
         XSync(m_display, False);
         if (!leftOut.isEmpty())
@@ -167,17 +183,24 @@ private:
         return c == U'\n' ? XKB_KEY_Return : c == U'\t' ? XKB_KEY_Tab : xkb_utf32_to_keysym(c);
     }
 
-    // Binds the keysyms to the spare keys for a moment. Caps Lock, when locked, is let go
-    // meanwhile: a bound key has no case of its own for it to change. Says whether it was.
-    bool bind(const std::vector<xkb_keysym_t> &symbols, const x11::CurrentKeyboard::KeyRun &spare)
+    // Binds the keysyms to spare keys. Caps Lock, when locked, is let go meanwhile: a bound
+    // key has no case of its own for it to change. Says whether it was.
+    bool bind(const std::vector<xkb_keysym_t> &symbols, const std::vector<xkb_keycode_t> &spare)
     {
         if (symbols.empty())
             return false;
         const bool caps = m_keyboard->capsLocked();
         if (caps)
             XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, 0);
-        std::vector<KeySym> mapping(symbols.begin(), symbols.end());
-        XChangeKeyboardMapping(m_display, int(spare.first), 1, mapping.data(), int(mapping.size()));
+        // Two to a key, the second typed with Shift: twice as many characters before a key
+        // has to be lent again.
+        for (size_t i = 0; i < symbols.size(); i += LevelsPerSpareKey) {
+            KeySym pair[LevelsPerSpareKey] = {
+                symbols[i], i + 1 < symbols.size() ? KeySym(symbols[i + 1]) : KeySym(NoSymbol)};
+            const xkb_keycode_t key = spare[i / LevelsPerSpareKey];
+            XChangeKeyboardMapping(m_display, int(key), LevelsPerSpareKey, pair, 1);
+            m_lent.push_back({key, pair[0]});
+        }
         readKeyboard();
         // Clients read a changed mapping when told of it; a key pressed sooner is read with
         // the old one.
@@ -185,18 +208,23 @@ private:
         return caps;
     }
 
-    // Frees the spare keys again once the window in front has read the keys typed with them,
-    // and locks Caps Lock again if it was.
-    void unbind(int count, const x11::CurrentKeyboard::KeyRun &spare, bool caps)
+    // The lent keys are freed (those a new layout has not taken over meanwhile), once the
+    // window in front has had time to read what was typed with them.
+    void reclaimLentKeys()
     {
-        if (count == 0)
-            return;
         XSync(m_display, False);
-        QThread::msleep(RemapSettleMs);
-        std::vector<KeySym> none(size_t(count), NoSymbol);
-        XChangeKeyboardMapping(m_display, int(spare.first), 1, none.data(), count);
-        if (caps)
-            XkbLockModifiers(m_display, XkbUseCoreKbd, LockMask, LockMask);
+        QThread::msleep(ReclaimSettleMs);
+        for (const auto &[key, symbol] : m_lent) {
+            int perKey = 0;
+            KeySym *now = XGetKeyboardMapping(m_display, KeyCode(key), 1, &perKey);
+            const bool stillOurs = now && perKey > 0 && now[0] == symbol;
+            if (now)
+                XFree(now);
+            KeySym none = NoSymbol;
+            if (stillOurs)
+                XChangeKeyboardMapping(m_display, int(key), 1, &none, 1);
+        }
+        m_lent.clear();
         readKeyboard();
     }
 
@@ -237,6 +265,7 @@ private:
 
     Display *m_display;
     std::unique_ptr<x11::CurrentKeyboard> m_keyboard;
+    std::vector<std::pair<xkb_keycode_t, KeySym>> m_lent; // spare keys bound, oldest first
 };
 
 } // namespace
