@@ -169,14 +169,22 @@ const std::vector<ReportEntry> &reports()
     return entries;
 }
 
+const ReportEntry &entryOf(Report report)
+{
+    return *std::find_if(reports().begin(), reports().end(),
+                         [report](const ReportEntry &e) { return e.report == report; });
+}
+
 } // namespace
+
+const toolkit::ReportDecl &reportDeclaration(Report report)
+{
+    return entryOf(report).decl;
+}
 
 void runReport(Report report, store::Store &store, QWidget *parent)
 {
-    const auto entry = std::find_if(reports().begin(), reports().end(),
-                                    [report](const ReportEntry &e) { return e.report == report; });
-    if (entry == reports().end())
-        return;
+    const ReportEntry *entry = &entryOf(report);
     store::RecordContext ctx(store);
     if (!store::OpenTable(ctx, entry->decl.table))
         return;

@@ -6,6 +6,10 @@ namespace store {
 class Store;
 }
 
+namespace toolkit {
+struct ReportDecl;
+}
+
 namespace exchange {
 
 // The printed reports of the Reports menu.
@@ -24,5 +28,8 @@ enum class Report {
 // (cancelling the choice ends it), then previewed, or asked whether to preview, as the report
 // is made to.
 void runReport(Report report, store::Store &store, QWidget *parent);
+
+// What the report prints, and in what order.
+const toolkit::ReportDecl &reportDeclaration(Report report);
 
 } // namespace exchange

@@ -46,6 +46,8 @@ const QHash<QString, QString> &windowHelpPages()
         {QStringLiteral("Setup"), QStringLiteral("settings.html")},
         {QStringLiteral("About"), QStringLiteral("index.html")},
         {QStringLiteral("ViewLog"), QStringLiteral("data.html#event-log")},
+        {QStringLiteral("ReportPreview"), QStringLiteral("import-export.html#reports")},
+        {QStringLiteral("SetReportTitle"), QStringLiteral("import-export.html#reports")},
     };
     return pages;
 }

@@ -101,6 +101,11 @@ ReportPreview::ReportPreview(const std::vector<ReportPage> &pages, QSizeF pageSi
     connect(print, &QPushButton::clicked, this, &ReportPreview::askPrintRange);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     setZoom(100);
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
     m_scroll->setFocus(); // the arrow keys scroll the page
 }
 

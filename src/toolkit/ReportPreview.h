@@ -34,6 +34,9 @@ public:
     // Saves the shown page as an SVG picture; false when it could not be written.
     bool savePage(const QString &fileName) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void render();
     void goToPage();

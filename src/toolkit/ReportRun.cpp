@@ -46,46 +46,39 @@ Cancelled generate(const ReportRequest &request, store::RecordContext &ctx, Repo
     const ReportDecl &decl = request.decl;
     const store::TableDef &def = store::tableDef(decl.table);
     store::Connection *c = ctx.connection(decl.table);
+    if (!c)
+        return Cancelled::Discard;
     qint64 total = decl.assumedTotal;
-    if (c && total == 0)
+    if (total == 0)
         store::countRecords(*c, def, &total);
-    std::optional<store::Record> last;
+    ReportReader reader(request, *c);
     qint64 done = 0;
-    bool atEnd = c == nullptr;
     bool failed = false;
     ProgressWindow progress(
         total, RecordsPerTick,
         [&](int units) {
-            store::KeyRead read(def, decl.key);
-            if (decl.categoryField >= 0)
-                read.whereNoCase(decl.categoryField, request.category);
-            if (last)
-                read.after(*last);
             std::vector<store::Record> rows;
-            if (const store::StoreError e = read.limit(units).read(*c, &rows); !e.ok()) {
+            if (const store::StoreError e = reader.readNext(units, &rows); !e.ok()) {
                 store::MessageArgs args;
                 args.error = e;
                 args.file = def.storedName();
                 ctx.messages().show(35, args);
-                failed = atEnd = true;
+                failed = true;
             }
             for (const store::Record &row : rows)
                 layout.add(row);
             done += qint64(rows.size());
-            if (!rows.empty())
-                last = rows.back();
-            atEnd = atEnd || int(rows.size()) < units;
             return done;
         },
         parent);
     progress.setActivity(activity);
-    progress.setFinished([&] { return atEnd; });
+    progress.setFinished([&] { return failed || reader.atEnd(); });
     Cancelled cancelled = Cancelled::No;
     progress.setConfirmCancel([&] {
         cancelled = onCancel();
         return cancelled != Cancelled::No;
     });
-    if (!atEnd && !progress.run() && cancelled == Cancelled::No)
+    if (!progress.run() && cancelled == Cancelled::No)
         cancelled = Cancelled::Discard; // closed without a question
     if (failed)
         return Cancelled::Discard;
@@ -129,6 +122,28 @@ ReportLayout layoutFor(const ReportRequest &request)
 }
 
 } // namespace
+
+ReportReader::ReportReader(const ReportRequest &request, store::Connection &connection)
+    : m_request(request), m_connection(connection)
+{}
+
+store::StoreError ReportReader::readNext(int rows, std::vector<store::Record> *read)
+{
+    read->clear();
+    if (m_atEnd)
+        return {};
+    const ReportDecl &decl = m_request.decl;
+    store::KeyRead keyRead(store::tableDef(decl.table), decl.key);
+    if (decl.categoryField >= 0)
+        keyRead.whereNoCase(decl.categoryField, m_request.category);
+    if (m_last)
+        keyRead.after(*m_last);
+    const store::StoreError e = keyRead.limit(rows).read(m_connection, read);
+    if (!read->empty())
+        m_last = read->back();
+    m_atEnd = !e.ok() || int(read->size()) < rows;
+    return e;
+}
 
 QPrinter &reportPrinter()
 {

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "store/Record.h"
+#include "store/StoreError.h"
 #include "toolkit/ReportDecl.h"
 
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 class QPrinter;
 class QWidget;
 
 namespace store {
+class Connection;
 class RecordContext;
-}
+} // namespace store
 
 namespace toolkit {
 
@@ -22,6 +28,22 @@ struct ReportRequest {
     const ReportDecl &decl;
     QString title;    // blank: the report's own
     QString category; // the records of this category only, when the report has a category
+};
+
+// Reads a report's records in its order (only its category's, when it has one), a few at a
+// time.
+class ReportReader final {
+public:
+    ReportReader(const ReportRequest &request, store::Connection &connection);
+    // The next rows, at most `rows` of them; none at the end.
+    store::StoreError readNext(int rows, std::vector<store::Record> *read);
+    bool atEnd() const { return m_atEnd; }
+
+private:
+    const ReportRequest &m_request;
+    store::Connection &m_connection;
+    std::optional<store::Record> m_last;
+    bool m_atEnd = false;
 };
 
 // Always previewed: made in a progress window (Cancel stops it, nothing shown), then shown in

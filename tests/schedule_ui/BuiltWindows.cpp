@@ -18,9 +18,12 @@
 #include "script_ui/WindowLookup.h"
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
+#include "store/tables/Categories.h"
 #include "toolkit/ListDecl.h"
 #include "toolkit/ListWindow.h"
 #include "toolkit/RecordForm.h"
+#include "toolkit/ReportLayout.h"
+#include "toolkit/ReportPreview.h"
 #include "toolkit/TextLinesModel.h"
 #include "toolkit/TextViewer.h"
 
@@ -77,6 +80,20 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
         toolkit::RecordForm window(*form, ctx);
         visit(&window);
     }
+
+    // A report's preview, over a page of one record.
+    static const toolkit::ReportDecl report{"BuiltReport",
+                                            "Categories",
+                                            TableId::Categories,
+                                            CAT::KEYCATEGORY,
+                                            {{"Category", {CAT::Category}}}};
+    toolkit::ReportLayout layout(report, "Categories", QSizeF(595, 842), 0, "d3");
+    Record category(CAT::table());
+    category.setText(CAT::Category, "Work");
+    layout.add(category);
+    layout.finish();
+    toolkit::ReportPreview preview(layout.pages(), layout.pageSize());
+    visit(&preview);
 
     // The event log, in the frame's area as File > View Log opens it.
     data.writeFile("TL97Evnt.LOG", "12/10/26  09:30:00  Started\r\n");

@@ -1,0 +1,110 @@
+// The full schedule report in date order over 10,000 tasks (or the number given): laying the
+// records out a tick's worth at a time until the first page is made and until the last, the
+// memory the pages take, drawing the first and the last page as the preview does, and printing
+// every page to a PDF file, whose page count pdfinfo reads back.
+#include "BenchTasks.h"
+#include "exchange/Reports.h"
+#include "store/OpenTable.h"
+#include "store/RecordContext.h"
+#include "store/tables/Schedule.h"
+#include "toolkit/ReportLayout.h"
+#include "toolkit/ReportPreview.h"
+#include "toolkit/ReportRun.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace store;
+
+namespace {
+
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return double(statm.readAll().split(' ').value(1).toLongLong()) *
+           double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int tasks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    BenchData data(tasks);
+    RecordContext ctx(data.store);
+    if (!OpenTable(ctx, TableId::Schedule))
+        return 1;
+    const toolkit::ReportDecl &decl = exchange::reportDeclaration(exchange::Report::ScheduleByDate);
+    const toolkit::ReportRequest request{decl, QString(), QString()};
+
+    const double before = residentMb();
+    QElapsedTimer timer;
+    timer.start();
+    toolkit::ReportLayout layout(decl, QStringLiteral("Schedule"), QSizeF(842, 595), 80000,
+                                 QStringLiteral("d2"));
+    toolkit::ReportReader reader(request, *ctx.connection(TableId::Schedule));
+    double firstPageMs = -1;
+    std::vector<Record> rows;
+    while (!reader.atEnd()) {
+        if (!reader.readNext(25, &rows).ok())
+            return 1;
+        for (const Record &row : rows)
+            layout.add(row);
+        if (firstPageMs < 0 && !layout.pages().empty())
+            firstPageMs = ms(timer);
+    }
+    layout.finish();
+    const double allMs = ms(timer);
+    std::printf("%d tasks: %zu pages; first page made after %.0f ms, the last after %.0f ms\n",
+                tasks, layout.pages().size(), firstPageMs, allMs);
+    std::printf("memory: resident +%.1f MB for all the pages\n", residentMb() - before);
+
+    toolkit::ReportPreview preview(layout.pages(), layout.pageSize());
+    timer.start();
+    preview.showPage(0);
+    const double firstDrawMs = ms(timer);
+    timer.start();
+    preview.showPage(int(layout.pages().size()) - 1);
+    std::printf("preview: first page drawn in %.1f ms, the last in %.1f ms\n", firstDrawMs,
+                ms(timer));
+
+    const QString pdf = data.dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setFullPage(true);
+    timer.start();
+    QPainter painter(&printer);
+    for (size_t i = 0; i < layout.pages().size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        layout.pages()[i].paint(painter);
+    }
+    painter.end();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished();
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(info.readAll()));
+    std::printf("printed to PDF in %.0f ms: %.1f MB, %s pages\n", ms(timer),
+                double(QFile(pdf).size()) / 1e6, qPrintable(pages.captured(1)));
+    return 0;
+}
