@@ -5,8 +5,10 @@
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
 #include "store/tables/Categories.h"
+#include "store/tables/Contact.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
+#include "toolkit/ProgressWindow.h"
 #include "toolkit/ReportPreview.h"
 #include "toolkit/ReportRun.h"
 
@@ -28,8 +30,8 @@ using exchange::Report;
 
 namespace {
 
-// The windows a report opens, each answered in turn as soon as it is up: a progress window
-// is left to run.
+// The windows a report opens, each answered in turn as soon as it is up; progress windows
+// are left to run.
 class Answers final : public QObject {
 public:
     using Act = std::function<void(QWidget *)>;
@@ -39,7 +41,15 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget *w = QApplication::activeModalWidget();
             if (!w || !w->isVisible() || m_steps.empty() ||
-                w->windowTitle() != m_steps.front().first)
+                qobject_cast<toolkit::ProgressWindow *>(w))
+                return;
+            if (m_skipping) {
+                while (!m_steps.empty() && m_steps.front().first != w->windowTitle())
+                    m_steps.pop_front();
+                if (m_steps.empty())
+                    return;
+            }
+            if (w->windowTitle() != m_steps.front().first)
                 return;
             const Act act = m_steps.front().second;
             m_steps.pop_front();
@@ -49,9 +59,12 @@ public:
         m_timer.start(20);
     }
     bool allAnswered() const { return m_steps.empty(); }
+    // Passes over the expected windows that do not come: the one up is answered.
+    void skipToTheWindowUp() { m_skipping = true; }
 
 private:
     std::deque<std::pair<QString, Act>> m_steps;
+    bool m_skipping = false;
     QTimer m_timer;
 };
 
@@ -90,6 +103,8 @@ private slots:
     void init();
     void cleanup();
     void scheduleByDateIsPreviewedThenPrinted();
+    void everyReportPrintsItsRecordsInOrder_data();
+    void everyReportPrintsItsRecordsInOrder();
     void toDoByCategory_data();
     void toDoByCategory();
     void categoryPickerCancelledPrintsNothing();
@@ -172,6 +187,96 @@ void TestReports::scheduleByDateIsPreviewedThenPrinted()
     // The message wraps at word ends: every word of it is there whole.
     for (const char *word : {"message", "wrapped", "narrow", "column", "page"})
         QVERIFY2(all.contains(QString(word)), word);
+}
+
+void TestReports::everyReportPrintsItsRecordsInOrder_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("inOrder"); // record texts, in the order printed
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("schedule in category order")
+        << int(Report::ScheduleByCategory) << "Schedule"
+        << QStringList{"Alpha job", "Zulu job", "Beta job"} << QStringList{};
+    QTest::newRow("schedule in brief")
+        << int(Report::BriefSchedule) << "Schedule in Brief"
+        << QStringList{"Beta job", "Zulu job", "Alpha job"} << QStringList{};
+    QTest::newRow("schedule of one category: titled by it, others left out")
+        << int(Report::ScheduleOfOneCategory) << "Home" << QStringList{"Zulu job", "Alpha job"}
+        << QStringList{"Beta job"};
+    QTest::newRow("contacts by category")
+        << int(Report::Contacts) << "Report the Contact File"
+        << QStringList{"Adams", "Brown", "Clark"} << QStringList{};
+    QTest::newRow("categories") << int(Report::Categories) << "Category List"
+                                << QStringList{"Home", "Work"} << QStringList{};
+    QTest::newRow("to-do list by priority")
+        << int(Report::ToDoByPriority) << "To Do List - By Priority"
+        << QStringList{"Urgent thing", "Later thing"} << QStringList{};
+}
+
+// The reports' records go onto paper in their key's order, under their title and headings,
+// whichever way the report is run: previewed first, or asked and printed at once.
+void TestReports::everyReportPrintsItsRecordsInOrder()
+{
+    QFETCH(int, report);
+    QFETCH(QString, title);
+    QFETCH(QStringList, inOrder);
+    QFETCH(QStringList, absent);
+    const qint64 day = dates::dayNumber(QDate(2026, 12, 14));
+    QVERIFY(OpenTable(*m_ctx, TableId::Contact));
+    for (const char *c : {"Home", "Work"})
+        QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, c}}).ok());
+    const struct {
+        int id;
+        const char *description;
+        const char *category;
+        qint64 date;
+    } tasks[] = {{1, "Zulu job", "Home", day + 2},
+                 {2, "Alpha job", "Home", day + 3},
+                 {3, "Beta job", "Work", day + 1}};
+    for (const auto &t : tasks)
+        QVERIFY(addRow(*m_ctx, TableId::Schedule,
+                       {{SCH::ID, t.id},
+                        {SCH::Description, t.description},
+                        {SCH::Category, t.category},
+                        {SCH::Date, t.date},
+                        {SCH::Time, 1}})
+                    .ok());
+    for (const auto &[last, category] :
+         {std::pair{"Clark", "Work"}, std::pair{"Brown", "Home"}, std::pair{"Adams", "Home"}})
+        QVERIFY(addRow(*m_ctx, TableId::Contact,
+                       {{C_::LastName, last}, {C_::ContactCategory, category}})
+                    .ok());
+    QVERIFY(addRow(*m_ctx, TableId::Todo, {{TDO::ToDo, "Later thing"}, {TDO::Priority, 3}}).ok());
+    QVERIFY(addRow(*m_ctx, TableId::Todo, {{TDO::ToDo, "Urgent thing"}, {TDO::Priority, 1}}).ok());
+
+    m_data->messages().answerNext(Button::No); // asked reports: print without a preview
+    m_answers->expect("Select a Category", [](QWidget *w) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                        Qt::Key_Return); // the first: Home
+    });
+    m_answers->expect("Set Report Title", [](QWidget *w) { click(w, "&Ok"); });
+    m_answers->expect("Report Preview", [](QWidget *w) { click(w, "Print.."); });
+    m_answers->expect("Print...", [](QWidget *w) { click(w, "&OK"); });
+    m_answers->expect("Print", accept);
+    // A report does not open every one of these windows: the answers skip ahead to the
+    // window that is up.
+    m_answers->skipToTheWindowUp();
+    m_answers->start();
+    exchange::runReport(Report(report), m_data->store(), nullptr);
+
+    const QStringList lines = pdfLines(pdf());
+    const QString all = lines.join('\n');
+    QCOMPARE(lines.value(0), title);
+    qsizetype at = 0;
+    for (const QString &text : inOrder) {
+        const qsizetype found = all.indexOf(text, at);
+        QVERIFY2(found >= 0, qPrintable(text + " not in order in:\n" + all));
+        at = found;
+    }
+    for (const QString &text : absent)
+        QVERIFY2(!all.contains(text), qPrintable(text));
+    QVERIFY(all.contains("Page 1"));
 }
 
 void TestReports::toDoByCategory_data()

@@ -15,6 +15,7 @@ private slots:
     void cancelStopsTheJob_data();
     void cancelStopsTheJob();
     void emptyJob();
+    void guessedTotalRunsToTheRealEnd();
 };
 
 void TestProgressWindow::runsToTheEnd()
@@ -92,6 +93,26 @@ void TestProgressWindow::emptyJob()
     });
     QVERIFY(w.run());
     QCOMPARE(steps, 1);
+}
+
+// A job whose total is a guess (a report of one category counts on 500 records): at 100%
+// long before the end, and not ended by it.
+void TestProgressWindow::guessedTotalRunsToTheRealEnd()
+{
+    qint64 done = 0;
+    ProgressWindow window(500, 25, [&](int units) { return done += units; });
+    window.setFinished([&] { return done >= 1000; });
+    QLabel *label = window.findChild<QLabel *>("progress");
+    qint64 doneAtFull = -1;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (doneAtFull < 0 && label->text() == "100% Completed")
+            doneAtFull = done;
+    });
+    probe.start(0);
+    QVERIFY(window.run());
+    QCOMPARE(done, 1000);
+    QVERIFY2(doneAtFull >= 500 && doneAtFull < 1000, qPrintable(QString::number(doneAtFull)));
 }
 
 QTEST_MAIN(TestProgressWindow)
