@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -109,6 +110,7 @@ private slots:
     void toDoByCategory();
     void categoryPickerCancelledPrintsNothing();
     void nothingToPreview();
+    void cancelledWhilePreviewingShowsThePagesSoFar();
 
 private:
     QString pdf() const { return m_data->path("report.pdf"); }
@@ -365,6 +367,54 @@ void TestReports::nothingToPreview()
     exchange::runReport(Report::BriefSchedule, m_data->store(), nullptr);
     QCOMPARE(m_data->messages().shown().back().text, QString("Nothing to Preview."));
     QCOMPARE(m_data->messages().shown().back().caption, QString("NOTE..."));
+}
+
+void TestReports::cancelledWhilePreviewingShowsThePagesSoFar()
+{
+    const qint64 day = dates::dayNumber(QDate(2026, 12, 14));
+    for (int n = 1; n <= 400; ++n)
+        QVERIFY(addRow(*m_ctx, TableId::Schedule,
+                       {{SCH::ID, n},
+                        {SCH::Description, QString("Task %1").arg(n)},
+                        {SCH::Date, day + n},
+                        {SCH::Time, 1}})
+                    .ok());
+    for (Button b : {Button::Yes, Button::Yes, Button::Yes}) // preview; cancel; the pages so far
+        m_data->messages().answerNext(b);
+    // Cancel once a good part is made.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *progress = qobject_cast<toolkit::ProgressWindow *>(QApplication::activeModalWidget());
+        auto *label = progress ? progress->findChild<QLabel *>("progress") : nullptr;
+        if (label && label->text().section(u'%', 0, 0).toInt() >= 40) {
+            watch.stop();
+            QTimer::singleShot(0, progress, [progress] { click(progress, "Cancel"); });
+        }
+    });
+    watch.start(0);
+    int pages = 0;
+    int shownPages = 0;
+    m_answers->expect("Report Preview", [&](QWidget *w) {
+        auto *preview = static_cast<toolkit::ReportPreview *>(w);
+        pages = int(preview->chosenPages().size());
+        preview->showPage(1000);
+        shownPages = preview->shownPage() + 1;
+        click(w, "Exit (Cancel Print)");
+    });
+    m_answers->start();
+    exchange::runReport(Report::BriefSchedule, m_data->store(), nullptr);
+    QVERIFY(m_answers->allAnswered());
+    QStringList asked;
+    for (const StandardMessage &m : m_data->messages().shown())
+        asked << m.text;
+    QCOMPARE(asked, (QStringList{"Do you wish to PREVIEW this Report?",
+                                 "Are you sure you want to CANCEL this Report?",
+                                 "Report Cancellation Requested!\n\nPreview Report generated so "
+                                 "far?"}));
+    // Some pages, not all: 400 tasks fill nine or so.
+    QVERIFY2(shownPages >= 1 && shownPages < 6, qPrintable(QString::number(shownPages)));
+    QCOMPARE(pages, 0); // nothing chosen to print
+    QVERIFY(!QFile::exists(pdf()));
 }
 
 QTEST_MAIN(TestReports)

@@ -1,6 +1,9 @@
 #include "store/tables/Todo.h"
 #include "toolkit/ReportLayout.h"
+#include "toolkit/ReportPreview.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace toolkit;
@@ -50,6 +53,7 @@ class TestReportLayout final : public QObject {
 private slots:
     void recordsFlowOverNumberedPages();
     void longTextsWrapAtWordEnds();
+    void pageSavedAsAPicture();
 };
 
 void TestReportLayout::recordsFlowOverNumberedPages()
@@ -105,6 +109,26 @@ void TestReportLayout::longTextsWrapAtWordEnds()
     }
     QCOMPARE(lines.join(' ').count("word"), 200);
     QCOMPARE(lines.join(QString()).count(u'x'), 300);
+}
+
+// "Save as Metafile..": the page shown, as an SVG picture with its text.
+void TestReportLayout::pageSavedAsAPicture()
+{
+    ReportLayout layout(toDoReport(), "To Do", QSizeF(595, 842), 0, "d3");
+    for (int n = 1; n <= 150; ++n)
+        layout.add(item(n));
+    layout.finish();
+    ReportPreview preview(layout.pages(), layout.pageSize());
+    preview.showPage(1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("page.svg");
+    QVERIFY(preview.savePage(file));
+    QFile svg(file);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray picture = svg.readAll();
+    QVERIFY(picture.contains("<svg"));
+    QVERIFY(picture.contains("Page 2"));
+    QVERIFY(!picture.contains(">Item 1<"));
 }
 
 QTEST_MAIN(TestReportLayout)
