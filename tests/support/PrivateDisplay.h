@@ -1,11 +1,12 @@
 #pragma once
 
+#include "WindowManagerProbe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 
@@ -24,21 +25,8 @@ public:
         while (!number.contains('\n') && m_server.waitForReadyRead(10000))
             number += m_server.readAllStandardOutput();
         m_name = ":" + QString::fromLatin1(number.trimmed());
-        if (withWindowManager) {
-            m_manager.setProcessEnvironment(environment());
-            m_manager.start("openbox", {});
-            m_manager.waitForStarted();
-            // Ready once it has announced itself on the root window.
-            for (int i = 0; i < 300; ++i) {
-                QProcess check;
-                check.setProcessEnvironment(environment());
-                check.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-                check.waitForFinished();
-                if (check.readAll().contains("window id"))
-                    break;
-                QThread::msleep(20);
-            }
-        }
+        if (withWindowManager)
+            startWindowManager();
     }
     ~PrivateDisplay()
     {
@@ -61,6 +49,23 @@ public:
     }
 
 private:
+    // Ready once it takes in a window of ours. One that does not, loaded machine or not, is
+    // started again: a test's windows would wait for it in vain.
+    void startWindowManager()
+    {
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            m_manager.setProcessEnvironment(environment());
+            m_manager.start("openbox", {});
+            m_manager.waitForStarted();
+            if (windowManagerTakesWindows(m_name, 20000))
+                return;
+            qWarning("openbox on %s did not take in a window (%s); attempt %d", qPrintable(m_name),
+                     m_manager.state() == QProcess::Running ? "running" : "gone", attempt);
+            m_manager.kill();
+            m_manager.waitForFinished(3000);
+        }
+    }
+
     QString m_name;
     QProcess m_server;
     QProcess m_manager;
