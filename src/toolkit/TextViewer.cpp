@@ -121,10 +121,11 @@ void TextViewer::load()
                 m_model->showAdded();
                 sinceShown.start();
             }
-            // A file shortened meanwhile ends early.
-            return reader.atEnd() ? reader.size() + (reader.size() == 0) : read;
+            return read;
         },
         this, QStringLiteral("Reading File"));
+    // At the end of the file, even of one another program has shortened meanwhile.
+    progress.setFinished([&] { return reader.atEnd(); });
     progress.setActivity(QLatin1String(m_decl.caption));
     progress.setConfirmCancel([&] {
         store::MessageArgs args;

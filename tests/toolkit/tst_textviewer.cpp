@@ -72,6 +72,7 @@ private slots:
     void emptyOrMissingFileLeavesTheListDisabled();
     void cancelledLoadingKeepsWhatWasRead();
     void fileWrittenWhileLoadingShowsItAsOpened();
+    void fileShortenedWhileLoadingEndsTheLoad();
     void printsEveryLineInOrder();
 
 private:
@@ -334,6 +335,28 @@ void TestTextViewer::fileWrittenWhileLoadingShowsItAsOpened()
     QCOMPARE(m_viewer->model().lines().line(total - 1),
              QString("Backup number %1 done").arg(total - 1));
     QVERIFY(m_data->messages().shown().empty());
+}
+
+void TestTextViewer::fileShortenedWhileLoadingEndsTheLoad()
+{
+    const int total = 20000;
+    m_data->writeFile("log.txt", numberedLines(total));
+    m_viewer = std::make_unique<TextViewer>(TextViewerDecl{"ViewLog", "View Log"},
+                                            m_data->path("log.txt"), m_data->store());
+    m_viewer->show();
+    // Another program empties the log once the first lines are read.
+    QTimer shortener;
+    connect(&shortener, &QTimer::timeout, this, [&] {
+        if (m_viewer->model().rowCount() > 0) {
+            shortener.stop();
+            QFile(m_data->path("log.txt")).resize(0);
+        }
+    });
+    shortener.start(0);
+    m_viewer->load();
+    const int rows = m_viewer->model().rowCount();
+    QVERIFY2(rows > 0 && rows < total, qPrintable(QString::number(rows)));
+    QCOMPARE(m_viewer->model().lines().line(0), QString("Backup number 0 done"));
 }
 
 void TestTextViewer::printsEveryLineInOrder()
