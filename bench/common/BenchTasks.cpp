@@ -6,10 +6,12 @@
 #include "store/RecordIo.h"
 #include "store/tables/Schedule.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace store;
 
@@ -32,6 +34,15 @@ BenchData::BenchData(int tasks) : store(dir.path(), presenter)
         std::fprintf(stderr, "cannot build the table of %d tasks\n", tasks);
         std::exit(1);
     }
+}
+
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 std::vector<int> benchSizes(int argc, char **argv)

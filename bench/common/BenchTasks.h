@@ -41,6 +41,9 @@ std::vector<int> benchSizes(int argc, char **argv);
 inline constexpr int BenchFirstDay = 80000; // late 2019
 inline constexpr int BenchDays = 20 * 365;
 
+// This process's resident memory, in MB.
+double residentMb();
+
 // Median of `runs` timings of `work(i)`, in microseconds.
 template <typename Work> double medianMicros(int runs, Work work)
 {

@@ -20,20 +20,10 @@
 #include <QRegularExpression>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace store;
 
 namespace {
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return double(statm.readAll().split(' ').value(1).toLongLong()) *
-           double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
 
 double ms(const QElapsedTimer &t)
 {

@@ -13,21 +13,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace toolkit;
 
 namespace {
-
-// Resident memory of this process, in MB.
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
 
 // Lines as the event log writes them, one in fifty with a name that is not plain ASCII.
 QString writeLog(const QString &path, int lines)

@@ -141,9 +141,9 @@ QStringList HelpWindow::pagesMatching(const QString &text)
     QStringList found;
     for (const HelpTopic &topic : helpTopics()) {
         const QString page = QLatin1String(topic.page);
-        const QString &pageText = plainText(page);
+        // A page's text is read only once a search asks for it.
         if (std::all_of(words.begin(), words.end(), [&](const QString &w) {
-                return pageText.contains(w, Qt::CaseInsensitive);
+                return plainText(page).contains(w, Qt::CaseInsensitive);
             }))
             found << page;
     }
@@ -154,11 +154,11 @@ void HelpWindow::listPages()
 {
     const QSignalBlocker quiet(m_pages);
     m_pages->clear();
-    const QStringList shown =
-        m_search->text().trimmed().isEmpty() ? QStringList() : pagesMatching(m_search->text());
+    // No words: every page, the contents.
+    const QStringList shown = pagesMatching(m_search->text());
     for (const HelpTopic &topic : helpTopics()) {
         const QString page = QLatin1String(topic.page);
-        if (!m_search->text().trimmed().isEmpty() && !shown.contains(page))
+        if (!shown.contains(page))
             continue;
         auto *item = new QListWidgetItem(QLatin1String(topic.title), m_pages);
         item->setData(PageRole, page);

@@ -23,7 +23,7 @@ public:
     // Puts the keyboard in the search field.
     void startSearch();
 
-    // The pages holding every word of `text`, in contents order.
+    // The pages holding every word of `text`, in contents order (every page for no words).
     QStringList pagesMatching(const QString &text);
     QUrl currentPage() const;
 
