@@ -349,11 +349,11 @@ void ListWindow::finish(store::Response response)
     placedWidget(this)->close();
 }
 
-bool ListWindow::restorePlace()
+void ListWindow::restorePlace()
 {
     const WindowPositions positions(m_ctx.store().folder());
     m_list->view()->horizontalHeader()->restoreState(positions.columns(text(m_decl.procedure), 1));
-    return positions.restore(placedWidget(this), text(m_decl.procedure), true);
+    positions.restore(placedWidget(this), text(m_decl.procedure), true);
 }
 
 void ListWindow::savePlace()
@@ -418,7 +418,8 @@ void showList(ListWindow *list, QMdiArea *area)
     QMdiSubWindow *frame = area->addSubWindow(list);
     frame->setWindowTitle(list->windowTitle());
     frame->setMinimumSize(list->minimumSize());
-    showChildWindow(frame, list->restorePlace());
+    list->restorePlace();
+    showChildWindow(frame);
 }
 
 void showModally(const ListDecl &decl, store::Store &store, QWidget *parent)

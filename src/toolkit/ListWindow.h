@@ -52,7 +52,7 @@ public:
     void savePlace();
     // Puts the window back where it was kept: done when it opens, and again once it has been
     // put into the frame it is shown in.
-    bool restorePlace(); // false when no place was saved
+    void restorePlace();
 
     int currentTab() const;
     // Chooses the tab (which reloads the list in its order, as a click on it does).

@@ -204,7 +204,8 @@ TextViewer *showTextViewer(const TextViewerDecl &decl, const QString &path, stor
         QMdiSubWindow *frame = area->addSubWindow(viewer);
         frame->setWindowTitle(viewer->windowTitle());
         frame->resize(DefaultSize);
-        showChildWindow(frame, positions.restore(frame, QLatin1String(decl.procedure), true));
+        positions.restore(frame, QLatin1String(decl.procedure), true);
+        showChildWindow(frame);
     } else {
         positions.restore(viewer, QLatin1String(decl.procedure), true);
         viewer->show();

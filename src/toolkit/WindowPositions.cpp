@@ -73,10 +73,10 @@ QRect onScreen(const QRect &place)
 
 } // namespace
 
-void showChildWindow(QMdiSubWindow *child, bool placeRestored)
+void showChildWindow(QMdiSubWindow *child)
 {
     child->show();
-    if (placeRestored || child->isMaximized() || !child->parentWidget())
+    if (child->isMaximized() || !child->parentWidget())
         return;
     const QRect view = child->parentWidget()->rect();
     QRect place = child->geometry();
@@ -110,17 +110,17 @@ void WindowPositions::save(QWidget *window, const QString &section) const
     file.save();
 }
 
-bool WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
+void WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
 {
     const store::ProfileFile file(m_path);
     const int x = file.value(section, XPosit).toInt();
     if (x == 0)
-        return false;
+        return;
     if (!window->isMaximized()) {
         const int y = file.value(section, YPosit).toInt();
         const int w = resizable ? file.value(section, Width).toInt() : window->width();
         const int h = resizable ? file.value(section, Height).toInt() : window->height();
-        // A child of the frame's area may be anywhere in it: the area scrolls to it.
+        // A child of the frame's area is brought into view when shown (showChildWindow).
         if (y != 0 && w != 0 && h != 0)
             window->setGeometry(window->isWindow() ? onScreen(QRect(x, y, w, h))
                                                    : QRect(x, y, w, h));
@@ -129,7 +129,6 @@ bool WindowPositions::restore(QWidget *window, const QString &section, bool resi
         file.value(section, Maximize).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     window->setWindowState(maximized ? window->windowState() | Qt::WindowMaximized
                                      : window->windowState() & ~Qt::WindowMaximized);
-    return true;
 }
 
 QByteArray WindowPositions::columns(const QString &section, int list) const

@@ -12,10 +12,9 @@ namespace toolkit {
 // the frame it is shown in (a child window of the main frame, or a dialog).
 QWidget *placedWidget(QWidget *widget);
 
-// Shows a child window of the frame's area. One without a saved place is put where the area
-// chooses, then moved (and shrunk if need be) so it starts inside the area's view rather than
-// past its edge.
-void showChildWindow(QMdiSubWindow *child, bool placeRestored);
+// Shows a child window of the frame's area, at its saved place or where the area chooses,
+// moved (and shrunk if need be) into the area's view rather than past its edge.
+void showChildWindow(QMdiSubWindow *child);
 
 // Where each window keeps its position and size: POSITION.INI in the data folder, one section
 // per window named after it ("Main", "ShowMessage", "BrowseSchedule", ...).
@@ -29,9 +28,8 @@ public:
     // had before; a maximised one writes its normal position and size.
     void save(QWidget *window, const QString &section) const;
     // When the window opens. Nothing is changed for a window never saved, nor a position or
-    // size read as 0; a window that is not resizable keeps its own size. False when nothing
-    // was saved.
-    bool restore(QWidget *window, const QString &section, bool resizable) const;
+    // size read as 0; a window that is not resizable keeps its own size.
+    void restore(QWidget *window, const QString &section, bool resizable) const;
 
     // The column layout of a window's list number 1 or 2 ("?Browse:1", "?Browse:2").
     QByteArray columns(const QString &section, int list) const;

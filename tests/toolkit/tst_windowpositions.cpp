@@ -130,7 +130,8 @@ void TestWindowPositions::columnLayout()
     QVERIFY(data.readFile("POSITION.INI").contains("?Browse:2="));
 }
 
-// The area puts a new window beside the ones there, past its right edge if it must.
+// The area puts a new window beside the ones there, past its right edge if it must; a saved
+// place may lie past it too.
 void TestWindowPositions::newChildWindowStartsInView()
 {
     QMdiArea area;
@@ -142,13 +143,18 @@ void TestWindowPositions::newChildWindowStartsInView()
     first->show();
     QMdiSubWindow *second = area.addSubWindow(new QWidget);
     second->resize(500, 500);
-    toolkit::showChildWindow(second, false);
+    toolkit::showChildWindow(second);
     QVERIFY2(area.viewport()->rect().contains(second->geometry()),
              qPrintable(QString("%1,%2 %3x%4")
                             .arg(second->x())
                             .arg(second->y())
                             .arg(second->width())
                             .arg(second->height())));
+    // A place saved when the frame was larger comes back into view as well.
+    QMdiSubWindow *third = area.addSubWindow(new QWidget);
+    third->setGeometry(900, 500, 300, 200);
+    toolkit::showChildWindow(third);
+    QVERIFY(area.viewport()->rect().contains(third->geometry()));
 }
 
 QTEST_MAIN(TestWindowPositions)
