@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -40,6 +41,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     auto *back = new QPushButton(QStringLiteral("&Back"), this);
     auto *forward = new QPushButton(QStringLiteral("&Forward"), this);
     auto *contents = new QPushButton(QStringLiteral("&Contents"), this);
+    // Escape closes it, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);
     back->setEnabled(false);
