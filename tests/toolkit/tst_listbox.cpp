@@ -27,6 +27,7 @@ private slots:
     void typingFindsTheFirstMatch_data();
     void typingFindsTheFirstMatch();
     void thumbJumpsAndFollows();
+    void thumbOnlyWhenRowsDoNotFit();
     void changingOrderKeepsTheRecord();
 
 private:
@@ -172,6 +173,28 @@ void TestListBox::thumbJumpsAndFollows()
     emit thumb->sliderReleased();
     const qint64 date = list.highlighted()->number(SCH::Date);
     QVERIFY2(date >= 80045 && date <= 80055, qPrintable(QString::number(date)));
+}
+
+void TestListBox::thumbOnlyWhenRowsDoNotFit()
+{
+    KeyListModel model(*m_ctx, TableId::Categories, {{"Category", CAT::Category, 20}});
+    model.setOrder(CAT::KEYCATEGORY, nullptr);
+    ListBox list(&model);
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    auto *thumb = list.findChildren<QScrollBar *>().constLast();
+    const int fitting = list.view()->visibleRows();
+    for (int row = 1; row <= fitting + 1; ++row) {
+        QVERIFY(addRow(*m_ctx, TableId::Categories,
+                       {{CAT::Category, QString("C%1").arg(row, 3, 10, QChar('0'))}})
+                    .ok());
+        list.reloadAt(nullptr);
+        QCOMPARE(thumb->isVisible(), row > fitting);
+        // Rows that fit are all in view: nothing left to scroll to.
+        if (row <= fitting)
+            QCOMPARE(list.view()->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 void TestListBox::changingOrderKeepsTheRecord()
