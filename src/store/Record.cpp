@@ -19,14 +19,6 @@ QVariant blankValue(const FieldDef &f)
     return f.isText() ? QVariant(blankText()) : QVariant(qint64(0));
 }
 
-qint64 decimalLimit(int bytes)
-{
-    qint64 limit = 1;
-    for (int digit = 0; digit < 2 * bytes - 1; ++digit)
-        limit *= 10;
-    return limit - 1;
-}
-
 qint64 fitNumber(const FieldDef &f, qint64 v)
 {
     switch (f.type) {
@@ -39,7 +31,7 @@ qint64 fitNumber(const FieldDef &f, qint64 v)
     case FieldType::Time:
         return static_cast<qint32>(v);
     case FieldType::Decimal:
-        return std::clamp(v, -decimalLimit(f.width), decimalLimit(f.width));
+        return std::clamp(v, -f.mostNumber(), f.mostNumber());
     default:
         return v;
     }

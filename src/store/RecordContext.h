@@ -45,6 +45,9 @@ public:
 
     Request request = Request::None;
     Response response = Response::None;
+    // With an insert: the new record starts as the current one (a list's Copy) instead of as a
+    // cleared one. Set by the caller with each request.
+    bool insertAsCopy = false;
 
     // This context's connection to a table's file; nullptr while none of its tables is open.
     Connection *connection(TableId id) const;

@@ -1,6 +1,7 @@
 #include "store/TableDef.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace store {
 
@@ -33,6 +34,24 @@ int FieldDef::recordBytes() const
         return 0;
     }
     return 0;
+}
+
+qint64 FieldDef::mostNumber() const
+{
+    switch (type) {
+    case FieldType::Byte:
+        return std::numeric_limits<quint8>::max();
+    case FieldType::Short:
+        return std::numeric_limits<qint16>::max();
+    case FieldType::Decimal: {
+        qint64 limit = 1;
+        for (int digit = 0; digit < 2 * width - 1; ++digit)
+            limit *= 10;
+        return limit - 1;
+    }
+    default:
+        return std::numeric_limits<qint32>::max();
+    }
 }
 
 QString TableDef::storedName() const

@@ -20,6 +20,8 @@ struct FieldDef {
     int maxChars() const;
     // Bytes the field takes in the fixed part of a record (memos take none).
     int recordBytes() const;
+    // The largest number the field holds (a DECIMAL of n bytes: 2n - 1 digits).
+    qint64 mostNumber() const;
 };
 
 enum KeyFlag : unsigned {

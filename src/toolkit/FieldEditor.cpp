@@ -10,13 +10,15 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <limits>
 
 namespace toolkit {
 
@@ -28,7 +30,15 @@ QString text(const char *s)
 }
 
 constexpr int DateChars = 20;
-constexpr int MostNumber = 999999; // "@n6"
+
+// The largest number of so many digits that a spin box holds.
+qint64 numberLimit(int digits)
+{
+    qint64 limit = 1;
+    for (int digit = 0; digit < digits && limit <= std::numeric_limits<int>::max(); ++digit)
+        limit *= 10;
+    return std::min<qint64>(limit - 1, std::numeric_limits<int>::max());
+}
 constexpr int MostMemoColumns = 60;
 constexpr int MemoLines = 8;
 
@@ -47,14 +57,18 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
     }
     case Edit::Option: {
         auto *group = new QGroupBox(prompt);
-        auto *row = new QHBoxLayout(group);
+        auto *grid = new QGridLayout(group);
         m_options = new QButtonGroup(group);
         for (const char *choice : decl.choices) {
             auto *option = new QRadioButton(text(choice));
-            m_options->addButton(option, int(m_options->buttons().size()));
-            row->addWidget(option);
+            const int index = int(m_options->buttons().size());
+            m_options->addButton(option, index);
+            if (decl.optionRows > 0)
+                grid->addWidget(option, index % decl.optionRows, index / decl.optionRows);
+            else
+                grid->addWidget(option, 0, index);
         }
-        row->addStretch();
+        grid->setColumnStretch(grid->columnCount(), 1);
         connect(m_options, &QButtonGroup::idClicked, this, &FieldEditor::accepted);
         connect(m_options, &QButtonGroup::idToggled, this, &FieldEditor::tabToChosenOption);
         m_widget = group;
@@ -67,9 +81,28 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         m_widget = list;
         break;
     }
+    case Edit::ComboText: {
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(m_maxChars);
+        combo->setMinimumContentsLength(std::min(m_maxChars, 40));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(combo, &QComboBox::activated, this, &FieldEditor::accepted);
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] {
+            if (combo->lineEdit()->isModified()) {
+                combo->lineEdit()->setModified(false);
+                emit accepted();
+            }
+        });
+        m_widget = combo;
+        break;
+    }
     case Edit::Number: {
         auto *spin = new QSpinBox;
-        spin->setRange(0, MostNumber);
+        const qint64 most =
+            std::min(numberLimit(decl.digits), table.fields.at(decl.field).mostNumber());
+        spin->setRange(decl.negative ? int(-most) : 0, int(most));
         connect(spin, &QSpinBox::editingFinished, this, &FieldEditor::accepted);
         m_widget = spin;
         break;
@@ -197,6 +230,12 @@ void FieldEditor::setShownText(const QString &shown)
         label->setText(shown);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(m_widget)) {
         memo->setPlainText(shown);
+    } else if (auto *combo = qobject_cast<QComboBox *>(m_widget); combo && combo->isEditable()) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(m_choices);
+        combo->setEditText(shown);
+        combo->lineEdit()->setModified(false);
     } else if (auto *list = qobject_cast<QComboBox *>(m_widget)) {
         QStringList offered = m_choices;
         if (!offered.contains(shown))
@@ -211,7 +250,7 @@ void FieldEditor::setShownText(const QString &shown)
 void FieldEditor::setChoices(const QStringList &choices)
 {
     m_choices = choices;
-    if (!m_choices.contains(QString()))
+    if (m_decl.edit == Edit::DropList && !m_choices.contains(QString()))
         m_choices.prepend(QString());
     setShownText(shownText());
 }
@@ -225,10 +264,12 @@ void FieldEditor::load(const store::Record &from)
         static_cast<QCheckBox *>(m_widget)->setChecked(from.number(f) != 0);
         return;
     case Edit::Option: {
+        // A choice longer than the field is stored cut to its width.
         const int chosen =
             int(std::find_if(m_decl.choices.begin(), m_decl.choices.end(),
                              [&](const char *c) {
-                                 return from.text(f).compare(text(c), Qt::CaseInsensitive) == 0;
+                                 return from.text(f).compare(text(c).left(m_maxChars),
+                                                             Qt::CaseInsensitive) == 0;
                              }) -
                 m_decl.choices.begin());
         if (QAbstractButton *option = m_options->button(chosen)) {
@@ -255,6 +296,7 @@ void FieldEditor::load(const store::Record &from)
         break;
     case Edit::Text:
     case Edit::DropList:
+    case Edit::ComboText:
     case Edit::Memo:
         m_loadedText = from.text(f);
         break;
@@ -281,6 +323,7 @@ QString FieldEditor::take(store::Record &into) const
         return QString();
     case Edit::Text:
     case Edit::DropList:
+    case Edit::ComboText:
     case Edit::Memo:
     case Edit::Date:
     case Edit::Time:
@@ -291,7 +334,8 @@ QString FieldEditor::take(store::Record &into) const
         into.setValue(f, m_loadedValue);
         return QString();
     }
-    if (m_decl.edit == Edit::Text || m_decl.edit == Edit::DropList || m_decl.edit == Edit::Memo) {
+    if (m_decl.edit == Edit::Text || m_decl.edit == Edit::DropList ||
+        m_decl.edit == Edit::ComboText || m_decl.edit == Edit::Memo) {
         into.setText(f, shown);
         return QString();
     }

@@ -14,7 +14,8 @@ enum class Edit {
     Check,
     Option,      // one of the choices, stored as its text
     DropList,    // one of the names the form offers, or blank
-    Number,      // a whole number of up to six digits
+    ComboText,   // typed, or one of the texts the form offers
+    Number,      // a whole number of `digits` digits, within what the field holds
     Memo,        // several lines of text
     DateDisplay, // shown, not edited
     TimeDisplay,
@@ -28,6 +29,9 @@ struct FieldDecl {
     bool required = false;         // a blank value is not accepted
     const char *tip = nullptr;
     std::vector<const char *> choices = {}; // for Option
+    int optionRows = 0;                     // options in columns of so many; 0: in one row
+    int digits = 6;                         // for Number
+    bool negative = false;                  // for Number: below zero too
 };
 
 struct FormDecl {

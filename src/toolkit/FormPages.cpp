@@ -23,9 +23,13 @@ QString text(const char *s)
 } // namespace
 
 FormPages::FormPages(const std::vector<FormPage> &pages, store::TableId table, QObject *parent)
+    : FormPages(pages, store::tableDef(table), parent)
+{}
+
+FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &def,
+                     QObject *parent)
     : QObject(parent), m_tabs(new QTabWidget)
 {
-    const store::TableDef &def = store::tableDef(table);
     for (const FormPage &p : pages) {
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
@@ -50,7 +54,8 @@ FormPages::FormPages(const std::vector<FormPage> &pages, store::TableId table, Q
                             rest->addWidget(editor->label());
                         prompted = true;
                         rest->addWidget(editor->widget(),
-                                        field->edit == Edit::Memo || field->edit == Edit::Text);
+                                        field->edit == Edit::Memo || field->edit == Edit::Text ||
+                                            field->edit == Edit::ComboText);
                     } else if (const auto *b = std::get_if<ButtonItem>(&item)) {
                         auto *button = new QPushButton(text(b->text));
                         button->setObjectName(text(b->name));

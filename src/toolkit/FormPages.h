@@ -58,6 +58,9 @@ class FormPages final : public QObject {
 
 public:
     FormPages(const std::vector<FormPage> &pages, store::TableId table, QObject *parent = nullptr);
+    // Over a layout of the form's own: a table's fields and the values a form keeps beside them.
+    FormPages(const std::vector<FormPage> &pages, const store::TableDef &def,
+              QObject *parent = nullptr);
     ~FormPages() override;
 
     QTabWidget *tabs() const { return m_tabs; }

@@ -16,6 +16,8 @@ using store::Record;
 
 QString columnText(const Record &record, const ColumnDecl &column, const QString &datePicture)
 {
+    if (column.made)
+        return column.made(record);
     switch (column.show) {
     case Show::Text:
         return record.text(column.field);

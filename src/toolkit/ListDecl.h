@@ -37,6 +37,8 @@ struct ColumnDecl {
     // What a row shows in this column beyond its text, by item role (a picture, a colour);
     // an invalid value for the roles it leaves alone.
     std::function<QVariant(const store::Record &, int role)> look = nullptr;
+    // The column's text made from the whole record, shown instead of the field's.
+    QString (*made)(const store::Record &) = nullptr;
 };
 
 // Narrows a list to some records, in terms of the key read that fills it.
@@ -59,8 +61,10 @@ struct ButtonDecl {
     const char *text;
     const char *tip = nullptr;
     ButtonAction custom = nullptr;
-    bool needsRecord = false; // a custom button that acts on the highlighted record
-    int tab = -1;             // shown only while this tab is chosen; -1 on every tab
+    bool needsRecord = false;   // a custom button that acts on the highlighted record
+    int tab = -1;               // shown only while this tab is chosen; -1 on every tab
+    const char *icon = nullptr; // the picture of a button without text (its tip names it)
+    int row = 0;                // buttons stand in rows, the first on top
 };
 
 // An item of a list's right-click menu: a separator (no text), the twin of the button with the
@@ -71,6 +75,8 @@ struct MenuDecl {
     ButtonAction custom = nullptr;
     bool needsRecord = false;
     std::vector<MenuDecl> items = {};
+    // Enabled only while the highlighted record passes this test.
+    std::function<bool(const store::Record &)> enabledFor = nullptr;
 };
 
 struct FormDecl;
@@ -95,6 +101,15 @@ struct ListDecl {
     std::vector<MenuDecl> menu = {};
     // Further tables the window's actions use, open for as long as the window is.
     std::vector<store::TableId> otherTables = {};
+    // What stands above the list, made once when the window opens.
+    std::function<QWidget *(store::RecordContext &)> heading = nullptr;
+    // Puts a record the insert form has just added where the list's own order wants it,
+    // given the record highlighted before (nullptr when none); the record it leaves current in
+    // the context is highlighted.
+    std::function<void(store::RecordContext &, const store::Record *before)> placeInsert = nullptr;
+    // The list is read again each time its window becomes the active one: others may change
+    // what it shows while the user is elsewhere.
+    bool reloadWhenActivated = false;
 };
 
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include "store/RecordIo.h"
 #include "store/Store.h"
 #include "store/Tables.h"
+#include "toolkit/Icons.h"
 #include "toolkit/KeyListModel.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/RecordForm.h"
@@ -93,23 +94,38 @@ void ListWindow::build()
         m_tabs->addTab(tab.title ? text(tab.title) : QString());
     m_tabs->setVisible(m_decl.tabs.size() > 1 || m_decl.tabs.front().title);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    std::vector<QHBoxLayout *> buttonRows;
     for (const ButtonDecl &b : m_decl.buttons) {
-        auto *button = new QPushButton(text(b.text), this);
-        if (b.tip)
+        while (int(buttonRows.size()) <= b.row) {
+            buttonRows.push_back(new QHBoxLayout);
+            buttonRows.back()->addStretch();
+        }
+        auto *button = new QPushButton(this);
+        if (b.text)
+            button->setText(text(b.text));
+        if (b.icon)
+            button->setIcon(themedIcon(b.icon, b.icon));
+        if (b.tip) {
             button->setToolTip(text(b.tip));
+            button->setAccessibleName(b.text ? text(b.text).remove(u'&') : text(b.tip));
+        }
         connect(button, &QPushButton::clicked, this, [this, &b] { press(b); });
-        buttons->addWidget(button);
+        buttonRows[std::size_t(b.row)]->addWidget(button);
         m_buttons[&b] = button;
     }
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
+    if (m_decl.heading) {
+        layout->addWidget(m_decl.heading(m_ctx));
+        layout->addSpacing(8);
+    }
     layout->addWidget(m_tabs);
     layout->addWidget(m_list, 1);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    for (QHBoxLayout *row : buttonRows) {
+        layout->addSpacing(8);
+        layout->addLayout(row);
+    }
 
     QHeaderView *header = m_list->view()->horizontalHeader();
     int columnsWidth = 0;
@@ -161,7 +177,7 @@ QPushButton *ListWindow::button(Action action) const
 QPushButton *ListWindow::button(const char *buttonText) const
 {
     for (const auto &[decl, widget] : m_buttons) {
-        if (qstrcmp(decl->text, buttonText) == 0)
+        if (qstrcmp(decl->text ? decl->text : decl->tip, buttonText) == 0)
             return widget;
     }
     return nullptr;
@@ -183,7 +199,7 @@ void ListWindow::showMenu(const QPoint &at)
     // Undeclared, the menu is every button but Close.
     std::vector<MenuDecl> twins;
     for (const ButtonDecl &b : m_decl.buttons) {
-        if (b.action != Action::Close)
+        if (b.action != Action::Close && b.text)
             twins.push_back({b.text, true});
     }
     const std::vector<MenuDecl> &items = m_decl.menu.empty() ? twins : m_decl.menu;
@@ -194,7 +210,8 @@ void ListWindow::showMenu(const QPoint &at)
 
 void ListWindow::addMenuItems(QMenu *menu, const std::vector<MenuDecl> &items)
 {
-    const bool hasRecord = m_list->highlighted() != nullptr;
+    const store::Record *highlighted = m_list->highlighted();
+    const bool hasRecord = highlighted != nullptr;
     for (const MenuDecl &item : items) {
         if (!item.text) {
             menu->addSeparator();
@@ -212,7 +229,8 @@ void ListWindow::addMenuItems(QMenu *menu, const std::vector<MenuDecl> &items)
             connect(action, &QAction::triggered, twin, &QPushButton::click);
         } else {
             QAction *action = menu->addAction(text(item.text));
-            action->setEnabled(item.custom && (!item.needsRecord || hasRecord));
+            action->setEnabled(item.custom && (!item.needsRecord || hasRecord) &&
+                               (!item.enabledFor || (hasRecord && item.enabledFor(*highlighted))));
             connect(action, &QAction::triggered, this, [this, &item] { runCustom(item.custom); });
         }
     }
@@ -313,6 +331,8 @@ void ListWindow::openForm(store::Request request, bool copy)
     if (!m_decl.form && !m_decl.runForm)
         return;
     store::Record &current = m_ctx.record(m_decl.table);
+    const std::optional<store::Record> before =
+        m_list->highlighted() ? std::optional<store::Record>(*m_list->highlighted()) : std::nullopt;
     if (request == store::Request::Insert && !copy) {
         current.clear();
         if (m_decl.primeInsert)
@@ -331,8 +351,13 @@ void ListWindow::openForm(store::Request request, bool copy)
         }
     }
     m_ctx.request = request;
+    m_ctx.insertAsCopy = copy;
     const store::Response response =
         m_decl.runForm ? m_decl.runForm(m_ctx, this) : RecordForm::run(*m_decl.form, m_ctx, this);
+    m_ctx.insertAsCopy = false;
+    if (response == store::Response::Completed && request == store::Request::Insert && !copy &&
+        m_decl.placeInsert)
+        m_decl.placeInsert(m_ctx, before ? &*before : nullptr);
     // After a completed form the list shows the record it added or changed (or, for a
     // delete, the one that took its place); otherwise the one highlighted before.
     const store::Record at = response == store::Response::Completed || !m_list->highlighted()
@@ -362,6 +387,14 @@ void ListWindow::savePlace()
     positions.save(placedWidget(this), text(m_decl.procedure));
     positions.setColumns(text(m_decl.procedure), 1,
                          m_list->view()->horizontalHeader()->saveState());
+}
+
+void ListWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_decl.reloadWhenActivated &&
+        isActiveWindow() && m_table->isOpen())
+        reload();
 }
 
 void ListWindow::closeEvent(QCloseEvent *event)

@@ -44,7 +44,7 @@ public:
     store::RecordContext &context() const { return m_ctx; }
     ListBox *list() const { return m_list; }
     QPushButton *button(Action action) const;
-    // The button of this text (as declared), or nullptr.
+    // The button of this text (as declared; a picture's by its tip), or nullptr.
     QPushButton *button(const char *text) const;
     // Presses the button the way a click or its menu item does.
     void press(const ButtonDecl &button);
@@ -65,6 +65,7 @@ signals:
     void finished(store::Response response);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -2,7 +2,13 @@
 
 #include "store/TableDef.h"
 
+#include <QString>
+
 #include <vector>
+
+namespace store {
+class Record;
+}
 
 namespace toolkit {
 
@@ -24,6 +30,8 @@ struct ReportItem {
     int timeField = -1;          // a time printed after the value (a date) with a blank
     int nextLineField = -1;      // a text printed on a line of its own after it, when not blank
     int maxChars = 0;            // a text printed up to this many characters; 0: all of it
+    // A text made from the record, printed instead of the field's.
+    QString (*made)(const store::Record &) = nullptr;
 };
 
 // A column of the band's first row, under its heading; width is relative to the others.

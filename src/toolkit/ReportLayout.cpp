@@ -95,8 +95,9 @@ QString ReportLayout::valueText(const store::Record &record, const ReportItem &i
     QString text;
     switch (item.print) {
     case Print::Text:
-        text = item.maxChars > 0 ? record.text(item.field).left(item.maxChars)
-                                 : record.text(item.field);
+        text = item.made ? item.made(record) : record.text(item.field);
+        if (item.maxChars > 0)
+            text.truncate(item.maxChars);
         break;
     case Print::Date:
         text = store::pictures::formatDate(record.number(item.field), m_dateFormat);

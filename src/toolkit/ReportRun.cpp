@@ -136,6 +136,8 @@ store::StoreError ReportReader::readNext(int rows, std::vector<store::Record> *r
     store::KeyRead keyRead(store::tableDef(decl.table), decl.key);
     if (decl.categoryField >= 0)
         keyRead.whereNoCase(decl.categoryField, m_request.category);
+    if (m_request.filter)
+        m_request.filter(keyRead);
     if (m_last)
         keyRead.after(*m_last);
     const store::StoreError e = keyRead.limit(rows).read(m_connection, read);

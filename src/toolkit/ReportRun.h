@@ -2,6 +2,7 @@
 
 #include "store/Record.h"
 #include "store/StoreError.h"
+#include "toolkit/ListDecl.h"
 #include "toolkit/ReportDecl.h"
 
 #include <QString>
@@ -26,8 +27,9 @@ void printSetup(QWidget *parent);
 
 struct ReportRequest {
     const ReportDecl &decl;
-    QString title;    // blank: the report's own
-    QString category; // the records of this category only, when the report has a category
+    QString title;           // blank: the report's own
+    QString category;        // the records of this category only, when the report has a category
+    Filter filter = nullptr; // only the records it lets through
 };
 
 // Reads a report's records in its order (only its category's, when it has one), a few at a

@@ -95,8 +95,10 @@ void TextViewer::load()
     if (!reader.open()) {
         const int code = errno;
         const QString text = QString::fromLocal8Bit(std::strerror(code));
-        messages.plain(QLatin1String(m_decl.caption),
-                       QStringLiteral("Please note this errorcode:  %1; %2").arg(code).arg(text));
+        if (m_decl.tellErrorCode)
+            messages.plain(
+                QLatin1String(m_decl.caption),
+                QStringLiteral("Please note this errorcode:  %1; %2").arg(code).arg(text));
         store::MessageArgs args;
         args.file = fileName();
         args.error = store::StoreError::engine(text, code);
@@ -195,9 +197,10 @@ void TextViewer::closeEvent(QCloseEvent *event)
 }
 
 TextViewer *showTextViewer(const TextViewerDecl &decl, const QString &path, store::Store &store,
-                           QMdiArea *area)
+                           QMdiArea *area, QWidget *owner)
 {
-    auto *viewer = new TextViewer(decl, path, store);
+    auto *viewer = new TextViewer(decl, path, store, area ? nullptr : owner);
+    viewer->setWindowFlag(Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     const WindowPositions positions(store.folder());
     if (area) {

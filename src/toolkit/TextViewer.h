@@ -19,6 +19,8 @@ class TextLinesModel;
 struct TextViewerDecl {
     const char *procedure; // the window's name: where its position is kept
     const char *caption;
+    // A file that cannot be opened is told with the system's error code too, not only named.
+    bool tellErrorCode = true;
 };
 
 // A text file shown read-only, a line per row in a fixed-pitch font, with search and
@@ -66,9 +68,9 @@ private:
     TextQuery m_query;
 };
 
-// Opens the viewer as a window of the frame's area (a window of its own when there is none)
-// and loads the file.
+// Opens the viewer as a window of the frame's area and loads the file. Without an area it is a
+// window of its own, owned by `owner` when given (a modal form it must stay usable over).
 TextViewer *showTextViewer(const TextViewerDecl &decl, const QString &path, store::Store &store,
-                           QMdiArea *area);
+                           QMdiArea *area, QWidget *owner = nullptr);
 
 } // namespace toolkit
