@@ -92,9 +92,10 @@ int main(int argc, char **argv)
     const std::unique_ptr<platform::SoundPlayer> sound = platform::createSoundPlayer();
     scheduler::Launcher launcher(messages);
     scheduler::Frame frame(store, clock, *sound, launcher);
+    const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
     const schedule_ui::TaskServices tasks{
         clock, *sound, [&frame](const store::Record &task) { frame.runTaskNow(task); },
-        &frame.notices()};
+        &frame.notices(), windows.get()};
     frame.setHandler(scheduler::Command::ViewSchedule,
                      [&] { schedule_ui::ScheduleBrowser::open(store, tasks, frame.area()); });
     frame.setHandler(scheduler::Command::ScheduleCategories, [&] {
@@ -117,7 +118,6 @@ int main(int argc, char **argv)
     frame.setHandler(scheduler::Command::WindowTitles,
                      [&] { toolkit::showModally(script_ui::BrowseWindowLookup(), store, &frame); });
 
-    const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
     const std::unique_ptr<platform::KeyInjector> keys = platform::createKeyInjector();
     const store::ProfileFile settingsFile(store.settingsPath());
     script::ScriptInterpreter scripts(

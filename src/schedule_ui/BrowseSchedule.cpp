@@ -7,6 +7,7 @@
 #include "schedule_ui/TaskLook.h"
 #include "schedule_ui/UpdateSchedule.h"
 #include "scheduler/TaskNotices.h"
+#include "script_ui/BrowseScripting.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
@@ -103,6 +104,11 @@ ListDecl ScheduleBrowser::declaration()
         menu.push_back({"Run Now", true});
     }
     menu.push_back({"Quick Start", false, nullptr, true, std::move(quickStarts)});
+    if (m_services.windows) {
+        menu.push_back({});
+        menu.push_back(
+            {"&Scripting", false, act(&ScheduleBrowser::editScript), true, {}, runsProgram});
+    }
     buttons.push_back({Action::Close, "Cl&ose", "Close this window"});
     buttons.push_back({Action::Custom, "&Pick Day", "Select a day for which to view tasks",
                        act(&ScheduleBrowser::pickDay), false, DayView});
@@ -246,6 +252,14 @@ void ScheduleBrowser::runNow()
     store::Record task(SCH::table());
     if (readHighlighted(&task))
         m_services.runNow(task);
+}
+
+void ScheduleBrowser::editScript()
+{
+    store::Record task(SCH::table());
+    if (readHighlighted(&task))
+        script_ui::BrowseScripting(task, m_window->context().store(), *m_services.windows,
+                                   m_window);
 }
 
 void ScheduleBrowser::quickStart(qint64 delay)

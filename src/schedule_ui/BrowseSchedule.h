@@ -56,6 +56,7 @@ private:
     void pickDay();
     void pickCategory();
     void runNow();
+    void editScript();
     qint64 today() const;
 
     TaskServices m_services;

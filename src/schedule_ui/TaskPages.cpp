@@ -43,7 +43,11 @@ const std::vector<FormPage> &taskPages()
             {{FieldDecl{"Start &in:", SCH::Path, Edit::Text, nullptr, false,
                         "Directory (Folder) to start the command in"}}},
             {{NoteItem{"If the program must be started from a specific directory or folder, "
-                       "enter it here..."}}}}}}},
+                       "enter it here..."}}},
+            {{ButtonItem{Scripting, "&Scripting", "Send keystrokes, DDE commands, etc."},
+              NoteItem{"<- Press this to send keystrokes or DDE commands"}}},
+            {{NoteItem{"TIP:  If you just want to use scripting, enter \"N/A\" as the command "
+                       "above."}}}}}}},
         {"&Message",
          {{nullptr,
            {{{NoteItem{"Enter your customized message here..."}}},

@@ -12,6 +12,7 @@ enum TaskPage { TaskPageTask, TaskPageCommand, TaskPageMessage, TaskPageWhen, Ta
 // The buttons among the fields.
 namespace taskbutton {
 inline constexpr const char *BrowseProgram = "browseProgram";
+inline constexpr const char *Scripting = "scripting";
 inline constexpr const char *Except = "except";
 inline constexpr const char *PickDate = "pickDate";
 inline constexpr const char *PickWarningDate = "pickWarningDate";

@@ -4,7 +4,8 @@
 
 namespace platform {
 class SoundPlayer;
-}
+class WindowSystem;
+} // namespace platform
 namespace scheduler {
 class TaskNotices;
 }
@@ -23,6 +24,8 @@ struct TaskServices {
     std::function<void(const store::Record &task)> runNow = nullptr;
     // Tells when the scheduler has changed tasks; nullptr when nothing does.
     const scheduler::TaskNotices *notices = nullptr;
+    // The desktop's windows, whose titles the script editor offers; nullptr: no script editor.
+    platform::WindowSystem *windows = nullptr;
 };
 
 } // namespace schedule_ui

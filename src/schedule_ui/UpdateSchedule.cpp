@@ -8,6 +8,7 @@
 #include "scheduler/Occurrence.h"
 #include "scheduler/ScheduleExceptions.h"
 #include "script/ScriptOperations.h"
+#include "script_ui/BrowseScripting.h"
 #include "store/Clock.h"
 #include "store/Config.h"
 #include "store/Dates.h"
@@ -83,6 +84,7 @@ ScheduleForm::ScheduleForm(store::RecordContext &ctx, const TaskServices &servic
     m_pages->button(taskbutton::BrowseProgram)
         ->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     m_pages->button(taskbutton::Play)->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    m_pages->button(taskbutton::Scripting)->setEnabled(m_services.windows != nullptr);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages->tabs());
@@ -171,6 +173,7 @@ void ScheduleForm::connectRules()
         connect(m_pages->button(name), &QPushButton::clicked, this, action);
     };
     onClick(BrowseProgram, [this] { browseProgram(); });
+    onClick(Scripting, [this] { editScript(); });
     onClick(Except, [this] { editExceptions(); });
     onClick(PickDate, [this] { pickDate(SCH::Date, true); });
     onClick(PickWarningDate, [this] { pickDate(SCH::AdvanceWarnDate, false); });
@@ -227,7 +230,7 @@ void ScheduleForm::showField(int field)
 void ScheduleForm::applyTaskTypeRule()
 {
     const QString type = task().text(SCH::TaskType);
-    const bool program = type == QLatin1String("Run Program") || type == QLatin1String("Both");
+    const bool program = runsProgram(task());
     const bool message = type != QLatin1String("Run Program");
     const bool timed = type != QLatin1String("None");
     m_pages->setPageShown(TaskPageCommand, program);
@@ -377,6 +380,13 @@ void ScheduleForm::browseProgram()
     showField(SCH::Path);
 }
 
+void ScheduleForm::editScript()
+{
+    takeAll();
+    script_ui::BrowseScripting(task(), m_ctx.store(), *m_services.windows, this);
+    m_pages->load(task());
+}
+
 void ScheduleForm::browseSound()
 {
     takeAll();
@@ -498,6 +508,12 @@ store::Response UpdateSchedule(store::RecordContext &ctx, const TaskServices &se
     if (form.start())
         form.exec();
     return ctx.response;
+}
+
+bool runsProgram(const store::Record &task)
+{
+    const QString type = task.text(SCH::TaskType);
+    return type.startsWith(u'R') || type.startsWith(u'B');
 }
 
 } // namespace schedule_ui

@@ -60,6 +60,7 @@ private:
     void fillMessage();
     void pickDate(int field, bool checked);
     void browseProgram();
+    void editScript();
     void browseSound();
     void play();
     void editExceptions();
@@ -83,5 +84,8 @@ private:
 // Runs the form for the request in the context and returns its response.
 store::Response UpdateSchedule(store::RecordContext &ctx, const TaskServices &services,
                                QWidget *parent = nullptr);
+
+// Whether a task starts a program ("Run Program" or "Both"), and so may have a script.
+bool runsProgram(const store::Record &task);
 
 } // namespace schedule_ui
