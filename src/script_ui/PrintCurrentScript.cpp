@@ -21,7 +21,9 @@ QString printedDetails(const store::Record &line)
     return scriptDetails(line, DetailsFor::Print);
 }
 
-const toolkit::ReportDecl &scriptReport()
+} // namespace
+
+const toolkit::ReportDecl &scriptListing()
 {
     static const toolkit::ReportDecl decl{
         "PrintCurrentScript",
@@ -33,13 +35,11 @@ const toolkit::ReportDecl &scriptReport()
     return decl;
 }
 
-} // namespace
-
 void PrintCurrentScript(const store::Record &task, store::RecordContext &ctx, QWidget *parent)
 {
     const qint64 id = task.number(store::SCH::ID);
     toolkit::ReportRequest request{
-        scriptReport(),
+        scriptListing(),
         QStringLiteral("Script: ") + task.text(store::SCH::Description).left(DescriptionChars),
         QString(), [id](store::KeyRead &read) { read.where(SCR::ID, id); }};
     toolkit::runPreviewedReport(request, ctx, parent);

@@ -53,63 +53,68 @@ template <std::size_t N> int indexOf(const std::array<char, N> &codes, QChar cod
 
 } // namespace
 
-void ScriptingStartProgramAdvanced(store::Record &line, QWidget *parent)
+StartProgramAdvanced::StartProgramAdvanced(store::Record &line, QWidget *parent)
+    : QDialog(parent), m_line(line), m_wait(new QCheckBox(QStringLiteral("&Wait For Program End"))),
+      m_timeOut(new QSpinBox), m_priority(new QButtonGroup(this)), m_mode(new QButtonGroup(this))
 {
     const QString code = line.text(SCR::DDEAPPLICATIONNAME).leftJustified(3).left(3);
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("ScriptingStartProgramAdvanced"));
-    dialog.setWindowTitle(QStringLiteral("Advanced..."));
-    dialog.setWindowIcon(toolkit::ownIcon("program-wizard"));
+    setObjectName(QStringLiteral("ScriptingStartProgramAdvanced"));
+    setWindowTitle(QStringLiteral("Advanced..."));
+    setWindowIcon(toolkit::ownIcon("program-wizard"));
 
-    auto *wait = new QCheckBox(QStringLiteral("&Wait For Program End"));
-    wait->setChecked(code.at(0).isDigit() && code.at(0).digitValue() != 0);
-    auto *timeOut = new QSpinBox;
-    timeOut->setRange(0, MostTimeOut);
-    timeOut->setValue(int(std::clamp<qint64>(line.number(SCR::TIMEELAPSED), 0, MostTimeOut)));
-    timeOut->setEnabled(wait->isChecked());
-    QObject::connect(wait, &QCheckBox::toggled, timeOut, &QWidget::setEnabled);
+    m_wait->setChecked(code.at(0).isDigit() && code.at(0).digitValue() != 0);
+    m_timeOut->setRange(0, MostTimeOut);
+    m_timeOut->setValue(int(std::clamp<qint64>(line.number(SCR::TIMEELAPSED), 0, MostTimeOut)));
+    m_timeOut->setEnabled(m_wait->isChecked());
+    connect(m_wait, &QCheckBox::toggled, m_timeOut, &QWidget::setEnabled);
     auto *timeOutLabel = new QLabel(QStringLiteral("&Time out for wait (seconds):"));
-    timeOutLabel->setBuddy(timeOut);
+    timeOutLabel->setBuddy(m_timeOut);
 
-    auto *priority = new QButtonGroup(&dialog);
-    auto *mode = new QButtonGroup(&dialog);
-    QGroupBox *priorities =
-        choices(QStringLiteral("Process &Priority"),
-                {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")}, priority,
-                code.at(1) == u'1'   ? 0
-                : code.at(1) == u'3' ? 2
-                                     : 1);
+    QGroupBox *priorities = choices(
+        QStringLiteral("Process &Priority"),
+        {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")}, m_priority,
+        code.at(1) == u'1'   ? 0
+        : code.at(1) == u'3' ? 2
+                             : 1);
     QGroupBox *modes = choices(
         QStringLiteral("Window &Mode"),
         {QStringLiteral("Start and give focus"), QStringLiteral("Start minimized with focus"),
          QStringLiteral("Start maximized with focus"),
          QStringLiteral("Start minimized without focus"), QStringLiteral("Start without focus")},
-        mode, indexOf(ModeCodes, code.at(2), 0));
+        m_mode, indexOf(ModeCodes, code.at(2), 0));
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &StartProgramAdvanced::accept);
 
     auto *waiting = new QFormLayout;
-    waiting->addRow(wait);
-    waiting->addRow(timeOutLabel, timeOut);
-    auto *layout = new QVBoxLayout(&dialog);
+    waiting->addRow(m_wait);
+    waiting->addRow(timeOutLabel, m_timeOut);
+    auto *layout = new QVBoxLayout(this);
     layout->addLayout(waiting);
     layout->addWidget(priorities);
     layout->addWidget(modes);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    wait->setFocus();
+    m_wait->setFocus();
+}
 
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString written = line.text(SCR::DDEAPPLICATIONNAME).leftJustified(3);
-    written[0] = wait->isChecked() ? u'1' : u'0';
-    written[1] = QLatin1Char(PriorityCodes.at(std::size_t(priority->checkedId())));
-    written[2] = QLatin1Char(ModeCodes.at(std::size_t(mode->checkedId())));
-    line.setText(SCR::DDEAPPLICATIONNAME, written);
-    line.setNumber(SCR::TIMEELAPSED, timeOut->value());
+void StartProgramAdvanced::accept()
+{
+    QString written = m_line.text(SCR::DDEAPPLICATIONNAME).leftJustified(3);
+    written[0] = m_wait->isChecked() ? u'1' : u'0';
+    written[1] = QLatin1Char(PriorityCodes.at(std::size_t(m_priority->checkedId())));
+    written[2] = QLatin1Char(ModeCodes.at(std::size_t(m_mode->checkedId())));
+    m_line.setText(SCR::DDEAPPLICATIONNAME, written);
+    m_line.setNumber(SCR::TIMEELAPSED, m_timeOut->value());
+    QDialog::accept();
+}
+
+void ScriptingStartProgramAdvanced(store::Record &line, QWidget *parent)
+{
+    StartProgramAdvanced dialog(line, parent);
+    dialog.exec();
 }
 
 } // namespace script_ui

@@ -28,9 +28,9 @@ QString keyListPath()
                : QFileInfo(installed).canonicalFilePath();
 }
 
-toolkit::TextViewer *ViewScriptKeys(store::Store &store, QWidget *owner)
+toolkit::TextViewer *ViewScriptKeys(store::Store &store, QWidget *owner, const QString &path)
 {
-    return toolkit::showTextViewer(ViewScriptKeysWindow, keyListPath(), store, nullptr, owner);
+    return toolkit::showTextViewer(ViewScriptKeysWindow, path, store, nullptr, owner);
 }
 
 } // namespace script_ui

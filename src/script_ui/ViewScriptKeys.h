@@ -18,6 +18,7 @@ QString keyListPath();
 
 // "List of Key Abbreviations": the key names a keystroke line may put in square brackets, in a
 // text viewer with search and printing that stays usable over the form that opened it.
-toolkit::TextViewer *ViewScriptKeys(store::Store &store, QWidget *owner);
+toolkit::TextViewer *ViewScriptKeys(store::Store &store, QWidget *owner,
+                                    const QString &path = keyListPath());
 
 } // namespace script_ui

@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "RecordingSoundPlayer.h"
 #include "exchange/ViewLog.h"
+#include "platform/WindowSystem.h"
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
@@ -15,10 +16,16 @@
 #include "scheduler/Launcher.h"
 #include "scheduler/ScheduleExceptions.h"
 #include "scheduler/Setup.h"
+#include "script_ui/BrowseScripting.h"
+#include "script_ui/ScriptingStartProgramAdvanced.h"
+#include "script_ui/UpdateScripting.h"
+#include "script_ui/ViewScriptKeys.h"
 #include "script_ui/WindowLookup.h"
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
 #include "store/tables/Categories.h"
+#include "store/tables/Schedule.h"
+#include "store/tables/Scripting.h"
 #include "toolkit/ListDecl.h"
 #include "toolkit/ListWindow.h"
 #include "toolkit/RecordForm.h"
@@ -81,6 +88,26 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
         visit(&window);
     }
 
+    // The script editor of a task, its line form on every action's page, and its options.
+    const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
+    Record scriptTask(SCH::table());
+    scriptTask.setNumber(SCH::ID, 1);
+    {
+        toolkit::ListWindow scripting(script_ui::BrowseScriptingList(scriptTask, *windows),
+                                      data.store());
+        visit(&scripting);
+    }
+    ctx.request = Request::Insert;
+    ctx.record(TableId::Scripting) = Record(SCR::table());
+    ctx.record(TableId::Scripting).setNumber(SCR::ID, 1);
+    script_ui::ScriptLineForm line(ctx, *windows, nullptr);
+    line.start();
+    visit(&line);
+    line.reject();
+    Record startLine(SCR::table());
+    script_ui::StartProgramAdvanced advanced(startLine, nullptr);
+    visit(&advanced);
+
     // A report's preview, over a page of one record.
     static const toolkit::ReportDecl report{"BuiltReport",
                                             "Categories",
@@ -103,4 +130,10 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
         qWarning("the event log did not load");
     visit(log);
     log->parentWidget()->close();
+
+    toolkit::TextViewer *keys = script_ui::ViewScriptKeys(data.store(), nullptr, KEYCODES_TXT);
+    if (!QTest::qWaitFor([keys] { return keys->model().rowCount() > 0; }))
+        qWarning("the key list did not load");
+    visit(keys);
+    keys->close();
 }
