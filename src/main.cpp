@@ -21,6 +21,7 @@
 #include "store/EventLog.h"
 #include "store/ProfileFile.h"
 #include "store/Store.h"
+#include "toolkit/BlankCaptions.h"
 #include "toolkit/HelpKey.h"
 #include "toolkit/Icons.h"
 #include "toolkit/ListWindow.h"
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
     }
 
     const toolkit::HelpKey helpKey; // F1 in every window
+    const toolkit::BlankCaptions blankCaptions;
     toolkit::MessageBoxPresenter messages;
     store::Store store(folder, messages);
     store::SystemClock clock;

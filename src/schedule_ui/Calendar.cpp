@@ -71,7 +71,8 @@ Calendar::Calendar(store::Store &store, const store::Clock &clock, qint64 startD
                         Qt::AlignCenter);
     for (int i = 0; i < int(m_days.size()); ++i) {
         auto *day = new QPushButton(this);
-        day->setAutoDefault(false);
+        // Enter picks the day the keyboard is on, as Space does.
+        day->setAutoDefault(true);
         day->setFixedWidth(day->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         connect(day, &QPushButton::clicked, this, [this, day] { pick(day->text().toInt()); });
         grid->addWidget(day, 1 + i / 7, i % 7);

@@ -80,10 +80,8 @@ std::function<void()> MessageBoxPresenter::defaultEnd()
 
 Button MessageBoxPresenter::present(const store::StandardMessage &message)
 {
-    // WORKAROUND: Qt gives a window with an empty title the program's name ("tl97"); a blank
-    // caption must stay blank.
-    const QString caption = message.caption.isEmpty() ? QStringLiteral(" ") : message.caption;
-    QMessageBox box(iconOf(message.icon), caption, message.text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(iconOf(message.icon), message.caption, message.text, QMessageBox::NoButton,
+                    m_parent);
     const std::vector<Button> buttons = buttonsOf(message.buttons);
     for (Button b : buttons)
         box.addButton(standardButton(b));

@@ -43,6 +43,7 @@ private slots:
     void anEarlierDayIsConfirmed();
     void closeReturnsTheStartDate();
     void theStartDateStandsOut();
+    void enterPicksTheDayTheKeyboardIsOn();
 
 private:
     std::unique_ptr<DataFolder> m_data;
@@ -195,6 +196,17 @@ void TestCalendar::theStartDateStandsOut()
     QCOMPARE(bold(given), QStringList());
     Calendar none(m_data->store(), m_clock, 0, QString(), "None", nullptr);
     QCOMPARE(bold(none), QStringList{"10"});
+}
+
+void TestCalendar::enterPicksTheDayTheKeyboardIsOn()
+{
+    Calendar c(m_data->store(), m_clock, day(2026, 12, 24), QString(), "None", nullptr);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.dayButton(26)->setFocus(); // the 25th
+    QTest::keyClick(c.dayButton(26), Qt::Key_Return);
+    QCOMPARE(c.result(), int(QDialog::Accepted));
+    QCOMPARE(c.date(), day(2026, 12, 25));
 }
 
 QTEST_MAIN(TestCalendar)

@@ -1,3 +1,4 @@
+#include "toolkit/BlankCaptions.h"
 #include "toolkit/MessageBoxPresenter.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ void TestMessageBoxes::boxWithoutCaptionShowsNoProgramName()
         title = xprop.readAllStandardOutput();
         box->accept();
     });
+    const toolkit::BlankCaptions blankCaptions; // as the program has it
     MessageBoxPresenter presenter;
     presenter.plain(QString(), "Water the plants");
     QVERIFY2(title.contains("WM_NAME"), title.constData());
