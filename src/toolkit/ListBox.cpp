@@ -138,6 +138,7 @@ ListBox::ListBox(KeyListModel *model, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_view);
     layout->addWidget(m_thumb);
+    m_view->viewport()->installEventFilter(this);
 
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListBox::onScrolled);
     connect(m_thumb, &QScrollBar::actionTriggered, this, &ListBox::onThumbAction);
@@ -197,11 +198,15 @@ void ListBox::reloadAt(const store::Record *at)
     highlight(row);
 }
 
-void ListBox::resizeEvent(QResizeEvent *event)
+bool ListBox::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    fillView();
-    updateThumb();
+    // The rows in view change with the view's own area, which is laid out after this box's: a
+    // list filled before it was shown would otherwise keep a thumb for rows that all fit.
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        fillView();
+        updateThumb();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListBox::fillView()

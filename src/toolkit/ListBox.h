@@ -62,7 +62,7 @@ signals:
     void deletePressed();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onScrolled();

@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace store;
 using namespace toolkit;
@@ -28,6 +29,7 @@ private slots:
     void typingFindsTheFirstMatch();
     void thumbJumpsAndFollows();
     void thumbOnlyWhenRowsDoNotFit();
+    void thumbHiddenWhenFilledBeforeShown();
     void changingOrderKeepsTheRecord();
 
 private:
@@ -195,6 +197,24 @@ void TestListBox::thumbOnlyWhenRowsDoNotFit()
         if (row <= fitting)
             QCOMPARE(list.view()->verticalScrollBar()->maximum(), 0);
     }
+}
+
+void TestListBox::thumbHiddenWhenFilledBeforeShown()
+{
+    // As a list window is: filled while it is made, shown later inside its window's layout.
+    for (const char *name : {"Home", "Work", "Hobby"})
+        QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, name}}).ok());
+    KeyListModel model(*m_ctx, TableId::Categories, {{"Category", CAT::Category, 20}});
+    model.setOrder(CAT::KEYCATEGORY, nullptr);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *list = new ListBox(&model);
+    layout->addWidget(list);
+    list->reloadAt(nullptr);
+    window.resize(300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!list->findChildren<QScrollBar *>().constLast()->isVisible());
 }
 
 void TestListBox::changingOrderKeepsTheRecord()
