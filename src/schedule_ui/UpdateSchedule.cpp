@@ -21,12 +21,12 @@
 #include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/FieldEditor.h"
+#include "toolkit/FileChooser.h"
 #include "toolkit/FormPages.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStyle>
@@ -369,8 +369,8 @@ void ScheduleForm::browseProgram()
     takeAll();
     const QString folder = task().text(SCH::Path).trimmed();
     const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Choose a Program to Start"), folder,
-                                     QStringLiteral("All Files (*);;Scripts (*.sh *.py *.pl)"));
+        toolkit::chooseFileToOpen(this, QStringLiteral("Choose a Program to Start"), folder,
+                                  QStringLiteral("All Files (*);;Scripts (*.sh *.py *.pl)"));
     if (chosen.isEmpty())
         return;
     task().setText(SCH::Command, chosen);
@@ -390,7 +390,7 @@ void ScheduleForm::editScript()
 void ScheduleForm::browseSound()
 {
     takeAll();
-    const QString chosen = QFileDialog::getOpenFileName(
+    const QString chosen = toolkit::chooseFileToOpen(
         this, QStringLiteral("Select WAV File for Alarm"), task().text(SCH::AlarmFile).trimmed(),
         QStringLiteral("WAV Files (*.wav *.WAV)"));
     if (!chosen.isEmpty())

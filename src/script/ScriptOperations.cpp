@@ -6,10 +6,10 @@
 #include "store/RecordIo.h"
 #include "store/ScriptLines.h"
 #include "store/tables/Scripting.h"
+#include "toolkit/FileChooser.h"
 #include "toolkit/ProgressWindow.h"
 
 #include <QFile>
-#include <QFileDialog>
 
 #include <functional>
 #include <vector>
@@ -166,11 +166,10 @@ QString chooseScriptFile(ScriptFileUse use, QWidget *parent)
     const QString filters = QStringLiteral("Export File (*.sws);;Text (*.txt);;All (*)");
     const QString name =
         use == ScriptFileUse::Export
-            ? QFileDialog::getSaveFileName(parent, QStringLiteral("Export to File"),
-                                           lastScriptFile(), filters, nullptr,
-                                           QFileDialog::DontConfirmOverwrite)
-            : QFileDialog::getOpenFileName(parent, QStringLiteral("Choose File to Import"),
-                                           lastScriptFile(), filters);
+            ? toolkit::chooseFileToSave(parent, QStringLiteral("Export to File"), lastScriptFile(),
+                                        filters, false)
+            : toolkit::chooseFileToOpen(parent, QStringLiteral("Choose File to Import"),
+                                        lastScriptFile(), filters);
     if (!name.isEmpty())
         lastScriptFile() = name;
     return name;

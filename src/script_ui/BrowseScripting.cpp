@@ -112,7 +112,7 @@ ListDecl BrowseScriptingList(const store::Record &task, platform::WindowSystem &
                   script::ExportScript(ctx, taskId, path, window);
           }),
           false, -1, nullptr, 1},
-         {Action::Custom, "Clear All", "Clear all script items",
+         {Action::Custom, "C&lear All", "Clear all script items",
           onScript([](store::RecordContext &ctx, qint64 taskId, QWidget *window) {
               script::DeleteScript(ctx, taskId, true, window);
           }),

@@ -14,6 +14,7 @@
 #include "store/Store.h"
 #include "store/tables/Scripting.h"
 #include "toolkit/FieldEditor.h"
+#include "toolkit/FileChooser.h"
 #include "toolkit/FormPages.h"
 #include "toolkit/Icons.h"
 #include "toolkit/WindowPositions.h"
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -442,8 +442,8 @@ void ScriptLineForm::browseProgram()
     takeShownPage();
     const QString folder = m_line.text(SCR::PATH).trimmed();
     const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Select a Program"), folder,
-                                     QStringLiteral("All Files (*);;Scripts (*.sh *.py *.pl)"));
+        toolkit::chooseFileToOpen(this, QStringLiteral("Select a Program"), folder,
+                                  QStringLiteral("All Files (*);;Scripts (*.sh *.py *.pl)"));
     if (chosen.isEmpty())
         return;
     m_line.setText(SCR::COMMAND, chosen);

@@ -1,9 +1,10 @@
 #include "toolkit/ReportPreview.h"
 
+#include "toolkit/FileChooser.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -181,9 +182,8 @@ bool ReportPreview::savePage(const QString &fileName) const
 
 void ReportPreview::askSaveFile()
 {
-    QString name =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save Current Page to MetaFile..."),
-                                     QString(), QStringLiteral("Scalable Vector Graphics (*.svg)"));
+    QString name = chooseFileToSave(this, QStringLiteral("Save Current Page to MetaFile..."),
+                                    QString(), QStringLiteral("Scalable Vector Graphics (*.svg)"));
     if (name.isEmpty())
         return;
     if (!name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))

@@ -66,6 +66,7 @@ private slots:
     void copyStartsFromTheHighlightedTask();
     void theShownDayFollowsMidnight();
     void runNowTakesTheTaskAsStored();
+    void runNowFromTheMenu();
     void theSchedulersNoticeReloads();
     void captionAndFirstViewFollowTheSettings();
 
@@ -431,6 +432,23 @@ void TestBrowseSchedule::runNowTakesTheTaskAsStored()
     QCOMPARE(m_ran.size(), std::size_t(1));
     QCOMPARE(m_ran.front().text(SCH::Description), QString("Quarterly report"));
     QCOMPARE(column(4), QStringList{"Quarterly report"});
+}
+
+void TestBrowseSchedule::runNowFromTheMenu()
+{
+    addTask(1, "Report", day(2026, 12, 10));
+    openBrowser();
+    m_window->show();
+    highlight("Report");
+    onNextModal(this, [](QWidget *w) {
+        for (QAction *a : qobject_cast<QMenu *>(w)->actions()) {
+            if (a->text() == "Run Now")
+                a->trigger();
+        }
+        w->close();
+    });
+    emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(m_ran.size(), std::size_t(1));
 }
 
 void TestBrowseSchedule::theSchedulersNoticeReloads()

@@ -249,7 +249,7 @@ void TestScriptingWindows::emptyScriptOffersOnlyWhatNeedsNoLine()
         QVERIFY2(!list.button(text)->isEnabled(), text);
     for (const char *text :
          {"&Add", "Move record up one", "Move record to the top", "Move record down one",
-          "Move record to the bottom", "&Import", "E&xport", "Clear All", "&Print", "Cl&ose"})
+          "Move record to the bottom", "&Import", "E&xport", "C&lear All", "&Print", "Cl&ose"})
         QVERIFY2(list.button(text)->isEnabled(), text);
     // The task it works on stands above the lines.
     const QStringList shown = [&] {
