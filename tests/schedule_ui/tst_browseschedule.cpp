@@ -4,6 +4,7 @@
 #include "Moments.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
+#include "platform/WindowSystem.h"
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/QuickStart.h"
@@ -67,6 +68,7 @@ private slots:
     void theShownDayFollowsMidnight();
     void runNowTakesTheTaskAsStored();
     void runNowFromTheMenu();
+    void scriptingOnlyForTasksThatStartAProgram();
     void theSchedulersNoticeReloads();
     void captionAndFirstViewFollowTheSettings();
 
@@ -449,6 +451,31 @@ void TestBrowseSchedule::runNowFromTheMenu()
     });
     emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
     QCOMPARE(m_ran.size(), std::size_t(1));
+}
+
+void TestBrowseSchedule::scriptingOnlyForTasksThatStartAProgram()
+{
+    addTask(1, "Backup", day(2026, 12, 10), {{SCH::TaskType, "Run Program"}});
+    addTask(2, "Call home", day(2026, 12, 10));
+    addTask(3, "Mail", day(2026, 12, 10), {{SCH::TaskType, "Both"}});
+    const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
+    const schedule_ui::TaskServices services{m_clock, m_sound, nullptr, nullptr, windows.get()};
+    m_window = ScheduleBrowser::open(m_data->store(), services);
+    m_window->show();
+    for (const auto &[task, enabled] :
+         {std::pair{"Backup", true}, std::pair{"Call home", false}, std::pair{"Mail", true}}) {
+        highlight(task);
+        bool offered = false;
+        onNextModal(this, [&offered](QWidget *w) {
+            for (QAction *a : qobject_cast<QMenu *>(w)->actions()) {
+                if (a->text() == "&Scripting")
+                    offered = a->isEnabled();
+            }
+            w->close();
+        });
+        emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(offered, enabled);
+    }
 }
 
 void TestBrowseSchedule::theSchedulersNoticeReloads()

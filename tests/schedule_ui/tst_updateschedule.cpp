@@ -1,11 +1,14 @@
 #include "DataFolder.h"
 #include "ManualClock.h"
+#include "Modal.h"
 #include "Moments.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
+#include "platform/WindowSystem.h"
 #include "schedule_ui/SelectedDay.h"
 #include "schedule_ui/TaskPages.h"
 #include "schedule_ui/UpdateSchedule.h"
+#include "script_ui/UpdateScripting.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
 #include "store/OpenTable.h"
@@ -16,6 +19,7 @@
 #include "store/tables/Scripting.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FormPages.h"
+#include "toolkit/ListWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +84,8 @@ private slots:
     void aTaskThatRunsAProgramNeedsACommand();
     void enterPressesOkAfterTheFocusPassedAButton();
     void theFirstArrowKeyMovesTheChosenOption();
+    void aScriptWrittenFromTheFormGoesWithTheTask_data();
+    void aScriptWrittenFromTheFormGoesWithTheTask();
 
 private:
     // Opens the form on the current task for the request.
@@ -611,6 +617,46 @@ void TestUpdateSchedule::theFirstArrowKeyMovesTheChosenOption()
     QCOMPARE(qobject_cast<QRadioButton *>(QApplication::focusWidget())->text(),
              QString("Day of Month"));
     QVERIFY(qobject_cast<QRadioButton *>(QApplication::focusWidget())->isChecked());
+}
+
+void TestUpdateSchedule::aScriptWrittenFromTheFormGoesWithTheTask_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the task added") << true;
+    QTest::newRow("the new task cancelled") << false;
+}
+
+void TestUpdateSchedule::aScriptWrittenFromTheFormGoesWithTheTask()
+{
+    QFETCH(bool, kept);
+    const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
+    m_ctx->request = Request::Insert;
+    m_form = std::make_unique<ScheduleForm>(
+        *m_ctx, schedule_ui::TaskServices{m_clock, m_sound, nullptr, nullptr, windows.get()},
+        nullptr);
+    QVERIFY(m_form->start());
+    m_form->show();
+    type(SCH::Command, "xterm");
+    const qint64 id = m_ctx->record(TableId::Schedule).number(SCH::ID);
+    QVERIFY(id > 0);
+    // In the script's list: a line added, the list closed.
+    onNextModal(this, [this](QWidget *w) {
+        auto *list = w->findChild<toolkit::ListWindow *>();
+        onNextModal(this, [](QWidget *line) {
+            line->findChild<QLineEdit *>("KEYSTROKES")->setText("hello");
+            qobject_cast<script_ui::ScriptLineForm *>(line)->accept();
+        });
+        list->button(toolkit::Action::Insert)->click();
+        list->button(toolkit::Action::Close)->click();
+    });
+    m_form->pages().button(schedule_ui::taskbutton::Scripting)->click();
+    const QString lines = QStringLiteral("SELECT count(*) FROM Script WHERE ID = %1").arg(id);
+    QCOMPARE(m_data->rawScalar(lines).toInt(), 1);
+    if (kept)
+        m_form->accept();
+    else
+        m_form->reject();
+    QCOMPARE(m_data->rawScalar(lines).toInt(), kept ? 1 : 0);
 }
 
 QTEST_MAIN(TestUpdateSchedule)
