@@ -23,6 +23,7 @@
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FileChooser.h"
 #include "toolkit/FormPages.h"
+#include "toolkit/Icons.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ ScheduleForm::ScheduleForm(store::RecordContext &ctx, const TaskServices &servic
     m_pages->button(taskbutton::BrowseProgram)
         ->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     m_pages->button(taskbutton::Play)->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    m_pages->button(taskbutton::Scripting)->setIcon(toolkit::ownIcon("script"));
     m_pages->button(taskbutton::Scripting)->setEnabled(m_services.windows != nullptr);
 
     auto *layout = new QVBoxLayout(this);

@@ -217,6 +217,8 @@ ScriptLineForm::ScriptLineForm(store::RecordContext &ctx, platform::WindowSystem
     setWindowTitle(QStringLiteral("Update the Scripting File"));
     m_action->widget()->setObjectName(QStringLiteral("ACTION"));
     m_help->setObjectName(QStringLiteral("help"));
+    for (const char *browse : {button::BrowseStart, button::BrowseClose})
+        m_pages->button(browse)->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     m_help->setWordWrap(true);
     m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_help->setTextInteractionFlags(Qt::TextSelectableByMouse);

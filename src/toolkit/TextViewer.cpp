@@ -210,6 +210,9 @@ TextViewer *showTextViewer(const TextViewerDecl &decl, const QString &path, stor
         positions.restore(frame, QLatin1String(decl.procedure), true);
         showChildWindow(frame);
     } else {
+        // Over the window that opened it, until the user puts it somewhere else.
+        if (owner)
+            viewer->move(owner->frameGeometry().center() - viewer->rect().center());
         positions.restore(viewer, QLatin1String(decl.procedure), true);
         viewer->show();
     }
