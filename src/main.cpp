@@ -2,6 +2,7 @@
 #include "exchange/Reports.h"
 #include "exchange/ViewLog.h"
 #include "organiser/ClipboardCapture.h"
+#include "organiser/ViewToDo.h"
 #include "platform/KeyInjector.h"
 #include "platform/Processes.h"
 #include "platform/Signals.h"
@@ -103,6 +104,8 @@ int main(int argc, char **argv)
     frame.setHandler(scheduler::Command::ScheduleCategories, [&] {
         toolkit::showInArea(schedule_ui::BrowseCategories(tasks), store, frame.area());
     });
+    frame.setHandler(scheduler::Command::ToDoList,
+                     [&] { organiser::ToDoList::open(store, clock, frame.area()); });
     frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
     using exchange::Report;
     for (const auto &[command, report] :

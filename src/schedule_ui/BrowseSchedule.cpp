@@ -57,9 +57,7 @@ QVariant dateLook(const store::Record &task, int role)
 
 QString caption()
 {
-    const QString user = store::settings().currentUser.trimmed();
-    const QString title = QStringLiteral("View Schedule");
-    return user.isEmpty() ? title : title + QStringLiteral(" - ") + user;
+    return store::withUser(QStringLiteral("View Schedule"));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ bool FormController::open()
         m_ctx.setUserValues(m_id, std::nullopt);
         return true;
     case Request::Delete:
-        if (m_ctx.messages().show(32) != Button::Ok)
+        if (m_confirmDelete && m_ctx.messages().show(32) != Button::Ok)
             return !close(Response::Cancelled);
         while (!DeleteWithRules(m_ctx, m_id)) {
             if (m_ctx.messages().show(18) != Button::Yes)

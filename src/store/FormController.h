@@ -27,6 +27,8 @@ public:
     void cancel();
     // Writes that OK does in the same transaction as the record's own, before it.
     void setCompanionWrites(CompanionWrites writes) { m_companions = std::move(writes); }
+    // A delete asks the user first unless told not to.
+    void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
 
 private:
     bool acceptInsert();
@@ -37,6 +39,7 @@ private:
     TableId m_id;
     Request m_request;
     bool m_reserved = false;
+    bool m_confirmDelete = true;
     Record m_asOpened;
     CompanionWrites m_companions;
 };

@@ -56,4 +56,10 @@ QString FormatDate(qint64 day)
     return pictures::formatDate(day, settings().dateFormat);
 }
 
+QString withUser(const QString &caption)
+{
+    const QString user = settings().currentUser.trimmed();
+    return user.isEmpty() ? caption : caption + QStringLiteral(" - ") + user;
+}
+
 } // namespace store

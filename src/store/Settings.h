@@ -57,4 +57,7 @@ Settings &settings();
 // A date in the date format of the settings; blank for 0.
 QString FormatDate(qint64 day);
 
+// A window's caption with " - " and the current user after it when several users share the data.
+QString withUser(const QString &caption);
+
 } // namespace store
