@@ -100,8 +100,9 @@ TodoForm::TodoForm(store::RecordContext &ctx, const store::Clock &clock, QWidget
         connect(editor, &FieldEditor::accepted, this, [this, editor] { fieldAccepted(editor); });
         if (editor->field() == TDO::Notes || editor->field() == TDO::Resolution)
             continue;
-        auto *recallKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe),
-                                        editor->widget(), nullptr, nullptr, Qt::WidgetShortcut);
+        auto *recallKey =
+            new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe), editor->widget(), nullptr,
+                          nullptr, Qt::WidgetWithChildrenShortcut);
         connect(recallKey, &QShortcut::activated, this, [this, editor] { recall(editor); });
     }
 }
