@@ -104,8 +104,9 @@ int main(int argc, char **argv)
     frame.setHandler(scheduler::Command::ScheduleCategories, [&] {
         toolkit::showInArea(schedule_ui::BrowseCategories(tasks), store, frame.area());
     });
-    frame.setHandler(scheduler::Command::ToDoList,
-                     [&] { organiser::ToDoList::open(store, clock, frame.area()); });
+    frame.setHandler(scheduler::Command::ToDoList, [&] {
+        organiser::ToDoList::open(store, clock, &frame.notices(), frame.area());
+    });
     frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
     using exchange::Report;
     for (const auto &[command, report] :

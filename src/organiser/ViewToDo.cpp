@@ -2,6 +2,7 @@
 
 #include "organiser/UpdateTodo.h"
 #include "schedule_ui/Categories.h"
+#include "scheduler/TaskNotices.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
@@ -97,7 +98,7 @@ ListDecl ToDoList::declaration()
           toggle, true, ByText},
          {Action::Custom, "&Toggle", "Mark the highlighted item done, or open again", toggle, true,
           ByCategory},
-         {Action::Custom, "&Pick", "Select a category for which to view items",
+         {Action::Custom, "P&ick", "Select a category for which to view items",
           [category](QWidget *window, store::RecordContext &ctx) {
               if (pick(schedule_ui::SelectCategories(), ctx, window) != store::Response::Completed)
                   return;
@@ -122,11 +123,18 @@ ListDecl ToDoList::declaration()
         {TableId::Categories}};
 }
 
-ListWindow *ToDoList::open(store::Store &store, const store::Clock &clock, QMdiArea *area)
+ListWindow *ToDoList::open(store::Store &store, const store::Clock &clock,
+                           const scheduler::TaskNotices *notices, QMdiArea *area)
 {
+    // One to-do list is enough: asked again, the open one comes to the front.
+    if (ListWindow *shown = raiseOpenList(area, "ViewToDo"))
+        return shown;
     ToDoList list(clock);
     auto *window = new ListWindow(list.declaration(), store);
     window->setWindowTitle(store::withUser(QStringLiteral("To Do List")));
+    if (notices)
+        QObject::connect(notices, &scheduler::TaskNotices::toDoAdded, window,
+                         qOverload<>(&ListWindow::reload));
     showList(window, area);
     return window;
 }

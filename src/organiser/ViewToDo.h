@@ -6,6 +6,9 @@ namespace store {
 class Clock;
 class Store;
 } // namespace store
+namespace scheduler {
+class TaskNotices;
+}
 namespace toolkit {
 class ListWindow;
 struct ListDecl;
@@ -24,7 +27,9 @@ public:
     toolkit::ListDecl declaration();
 
     // Opens the list as a window of the frame's area (of its own without one).
+    // Items added elsewhere are shown as `notices` tells of them.
     static toolkit::ListWindow *open(store::Store &store, const store::Clock &clock,
+                                     const scheduler::TaskNotices *notices = nullptr,
                                      QMdiArea *area = nullptr);
 
 private:

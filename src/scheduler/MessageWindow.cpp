@@ -243,6 +243,8 @@ void MessageWindow::addToToDo()
         m_ctx.messages().show(14, args);
         return;
     }
+    if (m_services.notices)
+        m_services.notices->tellToDoAdded();
     m_ctx.messages().inform(QStringLiteral("Saved"),
                             QStringLiteral("Added to To Do List:\n") + m_message.title);
 }

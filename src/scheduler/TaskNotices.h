@@ -13,9 +13,12 @@ public:
     using QObject::QObject;
 
     void tell() { emit tasksChanged(); }
+    void tellToDoAdded() { emit toDoAdded(); }
 
 signals:
     void tasksChanged();
+    // An item was added to the to-do list from elsewhere (a message's "Add to To Do List").
+    void toDoAdded();
 };
 
 } // namespace scheduler

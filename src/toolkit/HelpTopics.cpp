@@ -47,6 +47,8 @@ const QHash<QString, QString> &windowHelpPages()
         {QStringLiteral("ViewScriptKeys"), QStringLiteral("scripts.html#keys")},
         {QStringLiteral("BrowseWindowLookup"), QStringLiteral("scripts.html#window-titles")},
         {QStringLiteral("UpdateWindowLookup"), QStringLiteral("scripts.html#window-titles")},
+        {QStringLiteral("ViewToDo"), QStringLiteral("organiser.html#todo")},
+        {QStringLiteral("UpdateTodo"), QStringLiteral("organiser.html#todo")},
         {QStringLiteral("Setup"), QStringLiteral("settings.html")},
         {QStringLiteral("About"), QStringLiteral("index.html")},
         {QStringLiteral("ViewLog"), QStringLiteral("data.html#event-log")},

@@ -455,6 +455,21 @@ void showList(ListWindow *list, QMdiArea *area)
     showChildWindow(frame);
 }
 
+ListWindow *raiseOpenList(QMdiArea *area, const char *procedure)
+{
+    if (!area)
+        return nullptr;
+    for (QMdiSubWindow *child : area->subWindowList()) {
+        auto *list = qobject_cast<ListWindow *>(child->widget());
+        if (list && list->objectName() == QLatin1String(procedure)) {
+            child->showNormal();
+            area->setActiveSubWindow(child);
+            return list;
+        }
+    }
+    return nullptr;
+}
+
 void showModally(const ListDecl &decl, store::Store &store, QWidget *parent)
 {
     QDialog dialog(parent);

@@ -101,6 +101,9 @@ ListWindow *showInArea(const ListDecl &decl, store::Store &store, QMdiArea *area
 // Shows a list window made by the caller as a child window of the frame's area, or as a
 // window of its own when there is none; it is deleted when it closes.
 void showList(ListWindow *list, QMdiArea *area);
+// The list window of this name already open in the area, brought to the front; nullptr when
+// there is none.
+ListWindow *raiseOpenList(QMdiArea *area, const char *procedure);
 // Shows a list window modally over the parent, with its own record context, until it closes.
 void showModally(const ListDecl &decl, store::Store &store, QWidget *parent = nullptr);
 

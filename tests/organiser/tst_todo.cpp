@@ -238,7 +238,7 @@ void TestToDo::categoryTabIgnoresCaseAndGivesItsSpelling()
         picker->list()->highlight(1); // Work
         picker->button(toolkit::Action::Select)->click();
     });
-    m_window->button("&Pick")->click();
+    m_window->button("P&ick")->click();
     QCOMPARE(shownTexts(), QStringList{"Report"});
     onNextModal(this, [](QWidget *w) {
         w->findChild<QLineEdit *>("ToDo")->setText("Budget");

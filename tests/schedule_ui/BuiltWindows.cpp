@@ -4,6 +4,8 @@
 #include "ManualClock.h"
 #include "RecordingSoundPlayer.h"
 #include "exchange/ViewLog.h"
+#include "organiser/UpdateTodo.h"
+#include "organiser/ViewToDo.h"
 #include "platform/WindowSystem.h"
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
@@ -26,6 +28,7 @@
 #include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Scripting.h"
+#include "store/tables/Todo.h"
 #include "toolkit/ListDecl.h"
 #include "toolkit/ListWindow.h"
 #include "toolkit/RecordForm.h"
@@ -107,6 +110,20 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
     Record startLine(SCR::table());
     script_ui::StartProgramAdvanced advanced(startLine, nullptr);
     visit(&advanced);
+
+    // The to-do list and its item form.
+    {
+        organiser::ToDoList toDo(clock);
+        toolkit::ListWindow list(toDo.declaration(), data.store());
+        visit(&list);
+    }
+    OpenTable(ctx, TableId::Todo);
+    ctx.request = Request::Insert;
+    ctx.record(TableId::Todo) = Record(TDO::table());
+    organiser::TodoForm item(ctx, clock, nullptr);
+    item.start();
+    visit(&item);
+    item.reject();
 
     // A report's preview, over a page of one record.
     static const toolkit::ReportDecl report{"BuiltReport",

@@ -64,15 +64,27 @@ QStringList shared(const QString &page, const QStringList &texts)
     return found;
 }
 
-// Every page of a window: each tab of its tab widgets in turn, and each of its menus.
+// Every page of a window: each tab of its tab widgets, and of a list's tabs (which show buttons
+// of their own), in turn, and each of its menus.
 QStringList collisions(QWidget *window)
 {
     window->show();
     const QString name = window->windowTitle();
     QStringList found;
     const QList<QTabWidget *> tabWidgets = window->findChildren<QTabWidget *>();
-    if (tabWidgets.isEmpty())
+    QList<QTabBar *> listTabs;
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        if (!qobject_cast<QTabWidget *>(bar->parentWidget()) && bar->isVisibleTo(window))
+            listTabs << bar;
+    }
+    if (tabWidgets.isEmpty() && listTabs.isEmpty())
         found << shared(name, acceleratedTexts(window));
+    for (QTabBar *tabs : listTabs) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            found << shared(name + " > " + tabs->tabText(i), acceleratedTexts(window));
+        }
+    }
     for (QTabWidget *tabs : tabWidgets) {
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
