@@ -1,6 +1,7 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR]
 #include "exchange/Reports.h"
 #include "exchange/ViewLog.h"
+#include "organiser/BrowseClipboard.h"
 #include "organiser/ClipboardCapture.h"
 #include "organiser/ViewToDo.h"
 #include "platform/KeyInjector.h"
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
     frame.setHandler(scheduler::Command::ToDoList, [&] {
         organiser::ToDoList::open(store, clock, &frame.notices(), frame.area());
     });
+    frame.setHandler(scheduler::Command::ClipboardSaver,
+                     [&] { organiser::showClipboardSaver(store, frame.area()); });
     frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
     using exchange::Report;
     for (const auto &[command, report] :

@@ -49,6 +49,8 @@ const QHash<QString, QString> &windowHelpPages()
         {QStringLiteral("UpdateWindowLookup"), QStringLiteral("scripts.html#window-titles")},
         {QStringLiteral("ViewToDo"), QStringLiteral("organiser.html#todo")},
         {QStringLiteral("UpdateTodo"), QStringLiteral("organiser.html#todo")},
+        {QStringLiteral("BrowseClipboard"), QStringLiteral("organiser.html#clipboard")},
+        {QStringLiteral("UpdateClipboard"), QStringLiteral("organiser.html#clipboard")},
         {QStringLiteral("Setup"), QStringLiteral("settings.html")},
         {QStringLiteral("About"), QStringLiteral("index.html")},
         {QStringLiteral("ViewLog"), QStringLiteral("data.html#event-log")},

@@ -1,13 +1,18 @@
 #include "DataFolder.h"
 #include "ManualClock.h"
 #include "Rows.h"
+#include "organiser/BrowseClipboard.h"
 #include "organiser/ClipboardCapture.h"
 #include "store/OpenTable.h"
 #include "store/Settings.h"
 #include "store/tables/Clipboard.h"
+#include "toolkit/KeyListModel.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/ListWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 
 using namespace store;
@@ -28,6 +33,10 @@ private slots:
     void blankSignaturesAndUsers();
     void theOldestUnkeptEntriesMakeRoom();
     void nothingWhileMonitoringIsOff();
+    void aTextMarkedSaveOutlivesTheLimit();
+    void copyBackPutsTheTextAsKept_data();
+    void copyBackPutsTheTextAsKept();
+    void deletingAKeptTextAsksFirst();
 
 private:
     // Puts the text on the clipboard and lets the capture look at it once.
@@ -183,6 +192,74 @@ void TestClipboardCapture::nothingWhileMonitoringIsOff()
     settings().monitorClipboard = false;
     copy("Not Wanted");
     copy("Not Wanted Either");
+    QVERIFY(stored().isEmpty());
+}
+
+void TestClipboardCapture::aTextMarkedSaveOutlivesTheLimit()
+{
+    settings().maxClipboardEntries = 3;
+    for (const char *text : {"Alpha", "Beta", "Gamma"})
+        copy(text);
+    toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
+    list.show();
+    list.list()->highlight(0); // the oldest
+    QCOMPARE(list.list()->highlighted()->text(CLI::ClipContents), "Alpha");
+    list.button("&Toggle Save")->click();
+    copy("Delta");
+    QCOMPARE(stored(), (QStringList{"Gamma", "Delta", "Alpha"})); // not kept ones first
+    list.reload();
+    // The list shows which one is kept.
+    QVERIFY(!list.list()->model()->index(2, 0).data(Qt::DecorationRole).isNull());
+    QVERIFY(list.list()->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+}
+
+void TestClipboardCapture::copyBackPutsTheTextAsKept_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("lines and letters of other alphabets")
+        << "First line\nÄpfel, € 5, Привет\r\nlast"
+        << "First line Äpfel, € 5, Привет last"
+        << "First line\nÄpfel, € 5, Привет\r\nlast";
+    QTest::newRow("trailing blanks dropped") << "Kept   "
+                                             << "Kept   "
+                                             << "Kept";
+}
+
+void TestClipboardCapture::copyBackPutsTheTextAsKept()
+{
+    QFETCH(QString, text);
+    QVERIFY(addRow(*m_ctx, TableId::Clipboard, {{CLI::ClipContents, text}}).ok());
+    QGuiApplication::clipboard()->setText("something else");
+    toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
+    list.show();
+    list.list()->highlight(0);
+    QTEST(list.list()->model()->index(0, 1).data().toString(), "listed");
+    list.button("&Copy to Clipboard")->click();
+    QTEST(QGuiApplication::clipboard()->text(), "copied");
+}
+
+void TestClipboardCapture::deletingAKeptTextAsksFirst()
+{
+    QVERIFY(addRow(*m_ctx, TableId::Clipboard,
+                   {{CLI::CLIPDATE, 1}, {CLI::CLIPKEEP, 1}, {CLI::ClipContents, "Kept"}})
+                .ok());
+    QVERIFY(addRow(*m_ctx, TableId::Clipboard, {{CLI::CLIPDATE, 2}, {CLI::ClipContents, "Other"}})
+                .ok());
+    toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
+    list.show();
+    list.list()->highlight(0); // "Other": not kept, first by date
+    list.button("&Delete")->click();
+    QVERIFY(m_data->messages().shown().empty());
+    QCOMPARE(stored(), QStringList{"Kept"});
+    list.list()->highlight(0);
+    m_data->messages().answerNext(Button::No); // as the default does
+    list.button("&Delete")->click();
+    QCOMPARE(m_data->messages().shown().back().caption, "Delete Record");
+    QCOMPARE(stored(), QStringList{"Kept"});
+    m_data->messages().answerNext(Button::Yes);
+    list.button("&Delete")->click();
     QVERIFY(stored().isEmpty());
 }
 

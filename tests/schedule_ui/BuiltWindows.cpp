@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "RecordingSoundPlayer.h"
 #include "exchange/ViewLog.h"
+#include "organiser/BrowseClipboard.h"
 #include "organiser/UpdateTodo.h"
 #include "organiser/ViewToDo.h"
 #include "platform/WindowSystem.h"
@@ -111,7 +112,11 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
     script_ui::StartProgramAdvanced advanced(startLine, nullptr);
     visit(&advanced);
 
-    // The to-do list and its item form.
+    // The to-do list and its item form, the clipboard saver.
+    {
+        toolkit::ListWindow clipboard(organiser::BrowseClipboard(), data.store());
+        visit(&clipboard);
+    }
     {
         organiser::ToDoList toDo(clock);
         toolkit::ListWindow list(toDo.declaration(), data.store());

@@ -1,0 +1,173 @@
+#include "organiser/BrowseClipboard.h"
+
+#include "store/Connection.h"
+#include "store/MessagePresenter.h"
+#include "store/Pictures.h"
+#include "store/RecordContext.h"
+#include "store/RecordIo.h"
+#include "store/Settings.h"
+#include "store/Text.h"
+#include "store/tables/Clipboard.h"
+#include "toolkit/Icons.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/ListDecl.h"
+#include "toolkit/ListWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace organiser {
+
+namespace CLI = store::CLI;
+using namespace toolkit;
+using store::TableId;
+
+namespace {
+
+constexpr int ShownChars = 255;
+
+// The text on one line of the list: its first characters, line ends shown as blanks.
+QString listedText(const store::Record &entry)
+{
+    return entry.text(CLI::ClipContents).left(ShownChars).replace(u'\n', u' ').remove(u'\r');
+}
+
+QVariant keptLook(const store::Record &entry, int role)
+{
+    const bool kept = entry.number(CLI::CLIPKEEP) != 0;
+    if (role == Qt::DecorationRole)
+        return kept ? themedIcon("emblem-important", "todo-done") : QVariant();
+    if (role == Qt::ToolTipRole)
+        return kept ? QStringLiteral("Kept: never removed to make room")
+                    : QStringLiteral("Removed when the oldest must make room");
+    return {};
+}
+
+const store::Record *highlighted(QWidget *window)
+{
+    return static_cast<ListWindow *>(window)->list()->highlighted();
+}
+
+void copyToClipboard(QWidget *window, store::RecordContext &)
+{
+    if (const store::Record *entry = highlighted(window))
+        QApplication::clipboard()->setText(
+            store::withoutTrailingBlanks(entry->text(CLI::ClipContents)));
+}
+
+void toggleSave(QWidget *window, store::RecordContext &ctx)
+{
+    const store::Record *entry = highlighted(window);
+    if (!entry)
+        return;
+    store::Record stored(CLI::table());
+    store::Connection &c = *ctx.connection(TableId::Clipboard);
+    store::StoreError e = store::fetchRecord(c, entry->position(), &stored);
+    if (e.ok()) {
+        stored.setNumber(CLI::CLIPKEEP, 1 - stored.number(CLI::CLIPKEEP));
+        e = store::putRecord(c, &stored);
+    }
+    if (!e.ok())
+        ctx.messages().show(35, store::argsFor(TableId::Clipboard, e));
+}
+
+// A kept text is deleted only when the user says so again; any other at once.
+void deleteEntry(QWidget *window, store::RecordContext &ctx)
+{
+    const store::Record *entry = highlighted(window);
+    if (!entry)
+        return;
+    if (entry->number(CLI::CLIPKEEP) != 0 &&
+        ctx.messages().ask(QStringLiteral("Delete Record"),
+                           QStringLiteral("This clipboard record has a \"Save\" indicator.  Are "
+                                          "you sure you want to delete it?")) != store::Button::Yes)
+        return;
+    store::Connection &c = *ctx.connection(TableId::Clipboard);
+    for (;;) {
+        store::StoreError e = c.begin();
+        if (e.ok())
+            e = store::deleteReadRecord(c, *entry);
+        if (e.ok())
+            e = c.commit();
+        else if (c.inTransaction())
+            c.rollback();
+        if (e.ok() ||
+            ctx.messages().show(18, store::argsFor(TableId::Clipboard, e)) != store::Button::Yes)
+            return;
+    }
+}
+
+} // namespace
+
+ListDecl BrowseClipboard()
+{
+    return ListDecl{
+        "BrowseClipboard",
+        "Browse Clipboard Saver",
+        TableId::Clipboard,
+        {{"By Date", CLI::KEYCLIPDATE}, {"By Content", CLI::KEYCLIPHASH}},
+        {{"", CLI::CLIPKEEP, 2, Show::Picture, nullptr, keptLook},
+         {"Text", CLI::ClipContents, 60, Show::Text, nullptr, nullptr, listedText}},
+        {{Action::Custom, "&Copy to Clipboard", "Put the highlighted text on the clipboard",
+          copyToClipboard, true},
+         {Action::Custom, "&View", "Look at the highlighted text",
+          [](QWidget *window, store::RecordContext &) {
+              if (const store::Record *entry = highlighted(window))
+                  UpdateClipboard(*entry, window);
+          },
+          true},
+         {Action::Custom, "&Delete", "Delete the highlighted text", deleteEntry, true},
+         {Action::Custom, "&Toggle Save",
+          "Keep the highlighted text, or let it go when room is needed", toggleSave, true},
+         {Action::Close, "Cl&ose", "Close this window"}}};
+}
+
+ListWindow *showClipboardSaver(store::Store &store, QMdiArea *area)
+{
+    if (ListWindow *shown = raiseOpenList(area, "BrowseClipboard"))
+        return shown;
+    auto *window = new ListWindow(BrowseClipboard(), store);
+    showList(window, area);
+    return window;
+}
+
+void UpdateClipboard(const store::Record &entry, QWidget *parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("UpdateClipboard"));
+    dialog.setWindowTitle(QStringLiteral("Clipboard Record"));
+    auto *text = new QPlainTextEdit(entry.text(CLI::ClipContents));
+    text->setReadOnly(true);
+    text->setTabChangesFocus(true);
+    // Looked at, not stored: only Toggle Save in the list keeps a text.
+    auto *keep = new QCheckBox(QStringLiteral("&Keep this clipboard record"));
+    keep->setChecked(entry.number(CLI::CLIPKEEP) != 0);
+    auto *facts = new QFormLayout;
+    facts->addRow(QStringLiteral("Date:"),
+                  new QLabel(store::FormatDate(entry.number(CLI::CLIPDATE))));
+    facts->addRow(QStringLiteral("Time:"),
+                  new QLabel(store::pictures::formatTime(entry.number(CLI::CLIPTIME))));
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Cl&ose"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(facts);
+    layout->addWidget(text, 1);
+    layout->addWidget(keep);
+    layout->addWidget(buttons);
+    dialog.resize(520, 360);
+    text->setFocus();
+    dialog.exec();
+}
+
+} // namespace organiser
