@@ -109,7 +109,7 @@ int main(int argc, char **argv)
         organiser::ToDoList::open(store, clock, &frame.notices(), frame.area());
     });
     frame.setHandler(scheduler::Command::ClipboardSaver,
-                     [&] { organiser::showClipboardSaver(store, frame.area()); });
+                     [&] { organiser::showClipboardSaver(store, &frame.notices(), frame.area()); });
     frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
     using exchange::Report;
     for (const auto &[command, report] :
@@ -151,7 +151,10 @@ int main(int argc, char **argv)
     }
 
     organiser::ClipboardCapture clipboard;
-    frame.setEveryTick([&] { clipboard.ClipboardPoll(frame.context(), clock); });
+    frame.setEveryTick([&] {
+        if (clipboard.ClipboardPoll(frame.context(), clock))
+            frame.notices().tellClipboardKept();
+    });
 
     // The end of the desktop session, or a request to end, goes the way of Exit.
     platform::onTerminationSignals(&frame, [&frame] { frame.close(); });

@@ -1,5 +1,6 @@
 #include "organiser/BrowseClipboard.h"
 
+#include "scheduler/TaskNotices.h"
 #include "store/Connection.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
@@ -130,11 +131,15 @@ ListDecl BrowseClipboard()
          {Action::Close, "Cl&ose", "Close this window"}}};
 }
 
-ListWindow *showClipboardSaver(store::Store &store, QMdiArea *area)
+ListWindow *showClipboardSaver(store::Store &store, const scheduler::TaskNotices *notices,
+                               QMdiArea *area)
 {
     if (ListWindow *shown = raiseOpenList(area, "BrowseClipboard"))
         return shown;
     auto *window = new ListWindow(BrowseClipboard(), store);
+    if (notices)
+        QObject::connect(notices, &scheduler::TaskNotices::clipboardKept, window,
+                         qOverload<>(&ListWindow::reload));
     showList(window, area);
     return window;
 }

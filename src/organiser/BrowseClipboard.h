@@ -6,6 +6,9 @@ namespace store {
 class Record;
 class Store;
 } // namespace store
+namespace scheduler {
+class TaskNotices;
+}
 namespace toolkit {
 class ListWindow;
 struct ListDecl;
@@ -20,8 +23,10 @@ namespace organiser {
 // "Browse Clipboard Saver": by date (texts not marked "Save" first) or by content.
 toolkit::ListDecl BrowseClipboard();
 // Opens it in the frame's area (of its own without one); asked again, the open one comes
-// forward.
-toolkit::ListWindow *showClipboardSaver(store::Store &store, QMdiArea *area = nullptr);
+// forward. Texts kept meanwhile are shown as `notices` tells of them.
+toolkit::ListWindow *showClipboardSaver(store::Store &store,
+                                        const scheduler::TaskNotices *notices = nullptr,
+                                        QMdiArea *area = nullptr);
 
 // "Clipboard Record": one kept text with the moment it was copied; it changes nothing.
 void UpdateClipboard(const store::Record &entry, QWidget *parent);

@@ -49,20 +49,20 @@ QString ClipboardCapture::signature(const QString &text)
     return capitals;
 }
 
-void ClipboardCapture::ClipboardPoll(store::RecordContext &ctx, const store::Clock &clock)
+bool ClipboardCapture::ClipboardPoll(store::RecordContext &ctx, const store::Clock &clock)
 {
     if (!store::settings().monitorClipboard)
-        return;
+        return false;
     if (++m_calls <= CallsBetweenChecks)
-        return;
+        return false;
     m_calls = 1;
     const QString text = QGuiApplication::clipboard()->text().left(MostChars);
     // An emptied clipboard does not count as seen: copying the last text again is no news.
     if (sameText(text, m_lastSeen) || notWorthKeeping(text))
-        return;
+        return false;
     store::Connection *c = ctx.connection(TableId::Clipboard);
     if (!c)
-        return;
+        return false;
     const QDateTime now = clock.now();
     store::Record entry(CLI::table());
     entry.setText(CLI::ClipContents, text);
@@ -71,9 +71,10 @@ void ClipboardCapture::ClipboardPoll(store::RecordContext &ctx, const store::Clo
     entry.setText(CLI::USER, store::settings().currentUser);
     entry.setText(CLI::CLIPHASHKEY, signature(text));
     // A text with a signature seen before is refused by its key; that is how it should be.
-    store::addRecord(*c, &entry);
+    const bool stored = store::addRecord(*c, &entry).ok();
     trim(ctx, text);
     m_lastSeen = text;
+    return stored;
 }
 
 // Removes the oldest entries the user has not kept until the table is within its limit,

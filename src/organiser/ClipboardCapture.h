@@ -18,7 +18,8 @@ public:
     static constexpr int SignatureChars = 40;
 
     // The context needs the Clipboard table open. Failures are silent: nothing is stored.
-    void ClipboardPoll(store::RecordContext &ctx, const store::Clock &clock);
+    // Whether a text was stored.
+    bool ClipboardPoll(store::RecordContext &ctx, const store::Clock &clock);
 
     // The capital letters among a text's characters, the first 40 of them: a text with the
     // same capitals in the same order is taken for the same text.

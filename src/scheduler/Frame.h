@@ -84,6 +84,7 @@ public:
     void runTaskNow(const store::Record &task);
     // Told whenever the frame's ticks have changed tasks.
     const TaskNotices &notices() const { return m_notices; }
+    TaskNotices &notices() { return m_notices; }
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -14,11 +14,14 @@ public:
 
     void tell() { emit tasksChanged(); }
     void tellToDoAdded() { emit toDoAdded(); }
+    void tellClipboardKept() { emit clipboardKept(); }
 
 signals:
     void tasksChanged();
     // An item was added to the to-do list from elsewhere (a message's "Add to To Do List").
     void toDoAdded();
+    // A text copied to the clipboard was kept.
+    void clipboardKept();
 };
 
 } // namespace scheduler

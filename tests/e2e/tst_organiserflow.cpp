@@ -7,6 +7,7 @@
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
 #include "store/Store.h"
+#include "store/tables/Clipboard.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
 
@@ -18,30 +19,38 @@
 
 #include <csignal>
 
-// A reminder's "Add to To Do List" puts the reminder into the to-do list the user has open:
-// the list shows it at once, and the user edits it from there.
-class TestToDoFlow final : public QObject {
+// The organiser's lists show what comes from elsewhere while they are open: a reminder's "Add to
+// To Do List", a text copied in another program.
+class TestOrganiserFlow final : public QObject {
     Q_OBJECT
 
 private slots:
     void reminderAddedToTheOpenToDoList();
+    void textCopiedElsewhereShowsInTheOpenClipboardList();
 
 private:
+    void writeSettings(const QByteArray &settings);
+
     QTemporaryDir m_dir;
     QString m_data = m_dir.filePath("data");
     ScriptedPresenter m_messages;
 };
 
-void TestToDoFlow::reminderAddedToTheOpenToDoList()
+void TestOrganiserFlow::writeSettings(const QByteArray &settings)
+{
+    QDir(m_data).removeRecursively();
+    QDir().mkpath(m_data);
+    QFile ini(m_data + "/TL97.INI");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Settings]\n" + settings);
+}
+
+void TestOrganiserFlow::reminderAddedToTheOpenToDoList()
 {
     using namespace store;
     {
         // A message due at ten, written before the program starts.
-        QDir().mkpath(m_data);
-        QFile ini(m_data + "/TL97.INI");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nLogEvents=1\n");
-        ini.close();
+        writeSettings("LogEvents=1\n");
         Store st(m_data, m_messages);
         RecordContext ctx(st);
         QVERIFY(OpenTable(ctx, TableId::Schedule));
@@ -110,5 +119,54 @@ void TestToDoFlow::reminderAddedToTheOpenToDoList()
     QVERIFY(program.waitForFinished(20000));
 }
 
-QTEST_GUILESS_MAIN(TestToDoFlow)
-#include "tst_todoflow.moc"
+void TestOrganiserFlow::textCopiedElsewhereShowsInTheOpenClipboardList()
+{
+    writeSettings("MonitorClipboard=1\n");
+    Desktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.display().environment());
+    program.start(TL97_BINARY, {"--data-dir", m_data});
+    QVERIFY(program.waitForStarted());
+    const QString frame = desktop.waitForWindow("^Tallimer 97");
+    QVERIFY(!frame.isEmpty());
+    desktop.activate(frame);
+    desktop.keys({"alt+b", "b"}); // Browse > Clipboard Saver
+
+    // Another program: a text typed there and copied.
+    QProcess other;
+    other.setProcessEnvironment(desktop.display().environment());
+    other.start(TEST_WINDOW, {"Clip Source"});
+    QVERIFY(other.waitForStarted());
+    const QString source = desktop.waitForWindow("^Clip Source$");
+    QVERIFY(!source.isEmpty());
+    desktop.activate(source);
+    desktop.type("Meeting moved to Room B");
+    desktop.keys({"ctrl+a", "ctrl+c"});
+
+    // The open list shows it: View opens the highlighted text.
+    const auto kept = [this] {
+        store::Store st(m_data, m_messages);
+        store::RecordContext ctx(st);
+        std::vector<store::Record> texts;
+        if (store::OpenTable(ctx, store::TableId::Clipboard))
+            store::KeyRead(store::CLI::table(), store::CLI::KEYCLIPDATE)
+                .read(*ctx.connection(store::TableId::Clipboard), &texts);
+        return texts.size() == 1 ? texts.front().text(store::CLI::ClipContents) : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(kept(), QString("Meeting moved to Room B"), 20000);
+    desktop.activate(frame);
+    desktop.keys({"alt+v"});
+    const QString viewed = desktop.waitForWindow("^Clipboard Record$");
+    QVERIFY2(!viewed.isEmpty(), "the clipboard list shows no text to view");
+    desktop.activate(viewed);
+    desktop.keys({"Escape"});
+    QVERIFY(desktop.waitUntilGone("^Clipboard Record$"));
+
+    other.kill();
+    other.waitForFinished();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+}
+
+QTEST_GUILESS_MAIN(TestOrganiserFlow)
+#include "tst_organiserflow.moc"
