@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <optional>
+
 namespace organiser {
 
 namespace CLI = store::CLI;
@@ -87,20 +89,26 @@ void ClipboardCapture::trim(store::RecordContext &ctx, const QString &onClipboar
     if (limit <= 0 || !store::countRecords(c, CLI::table(), &count).ok() || count <= limit)
         return;
     const QString user = store::settings().currentUser;
-    std::vector<store::Record> oldest;
-    if (!store::KeyRead(CLI::table(), CLI::KEYCLIPDATE)
-             .whereNoCase(CLI::USER, user)
-             .where(CLI::CLIPKEEP, 0)
-             .read(c, &oldest)
-             .ok())
-        return;
-    for (const store::Record &entry : oldest) {
-        if (count <= limit)
+    // Only as many of the oldest as must go are read (and one more, for the text on the
+    // clipboard, which stays): a full table would otherwise be read whole at every new text.
+    std::optional<store::Record> last;
+    while (count > limit) {
+        store::KeyRead read(CLI::table(), CLI::KEYCLIPDATE);
+        read.whereNoCase(CLI::USER, user).where(CLI::CLIPKEEP, 0).limit(int(count - limit) + 1);
+        if (last)
+            read.after(*last);
+        std::vector<store::Record> oldest;
+        if (!read.read(c, &oldest).ok() || oldest.empty())
             return;
-        if (sameText(entry.text(CLI::ClipContents), onClipboard))
-            continue;
-        if (store::deleteRecord(c, CLI::table(), entry.position()).ok())
-            --count;
+        for (const store::Record &entry : oldest) {
+            if (count <= limit)
+                return;
+            if (sameText(entry.text(CLI::ClipContents), onClipboard))
+                continue;
+            if (store::deleteRecord(c, CLI::table(), entry.position()).ok())
+                --count;
+        }
+        last = oldest.back();
     }
 }
 
