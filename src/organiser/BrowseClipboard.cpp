@@ -1,11 +1,10 @@
 #include "organiser/BrowseClipboard.h"
 
 #include "scheduler/TaskNotices.h"
-#include "store/Connection.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
 #include "store/RecordContext.h"
-#include "store/RecordIo.h"
+#include "store/Rules.h"
 #include "store/Settings.h"
 #include "store/Text.h"
 #include "store/tables/Clipboard.h"
@@ -64,20 +63,11 @@ void copyToClipboard(QWidget *window, store::RecordContext &)
             store::withoutTrailingBlanks(entry->text(CLI::ClipContents)));
 }
 
-void toggleSave(QWidget *window, store::RecordContext &ctx)
+void toggleSave(QWidget *window, store::RecordContext &)
 {
-    const store::Record *entry = highlighted(window);
-    if (!entry)
-        return;
-    store::Record stored(CLI::table());
-    store::Connection &c = *ctx.connection(TableId::Clipboard);
-    store::StoreError e = store::fetchRecord(c, entry->position(), &stored);
-    if (e.ok()) {
-        stored.setNumber(CLI::CLIPKEEP, 1 - stored.number(CLI::CLIPKEEP));
-        e = store::putRecord(c, &stored);
-    }
-    if (!e.ok())
-        ctx.messages().show(35, store::argsFor(TableId::Clipboard, e));
+    static_cast<ListWindow *>(window)->changeHighlighted([](store::Record &entry) {
+        entry.setNumber(CLI::CLIPKEEP, 1 - entry.number(CLI::CLIPKEEP));
+    });
 }
 
 // A kept text is deleted only when the user says so again; any other at once.
@@ -91,17 +81,9 @@ void deleteEntry(QWidget *window, store::RecordContext &ctx)
                            QStringLiteral("This clipboard record has a \"Save\" indicator.  Are "
                                           "you sure you want to delete it?")) != store::Button::Yes)
         return;
-    store::Connection &c = *ctx.connection(TableId::Clipboard);
-    for (;;) {
-        store::StoreError e = c.begin();
-        if (e.ok())
-            e = store::deleteReadRecord(c, *entry);
-        if (e.ok())
-            e = c.commit();
-        else if (c.inTransaction())
-            c.rollback();
-        if (e.ok() ||
-            ctx.messages().show(18, store::argsFor(TableId::Clipboard, e)) != store::Button::Yes)
+    ctx.record(TableId::Clipboard) = *entry;
+    while (!store::DeleteWithRules(ctx, TableId::Clipboard)) {
+        if (ctx.messages().show(18) != store::Button::Yes)
             return;
     }
 }

@@ -1,8 +1,8 @@
 #include "organiser/UpdateTodo.h"
 
+#include "schedule_ui/Categories.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
-#include "store/KeyRead.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
 #include "store/Store.h"
@@ -66,17 +66,6 @@ std::optional<store::Record> &lastSaved()
     return saved;
 }
 
-QStringList categoryNames(store::RecordContext &ctx)
-{
-    std::vector<store::Record> rows;
-    store::KeyRead(CAT::table(), CAT::KEYCATEGORY)
-        .read(*ctx.connection(TableId::Categories), &rows);
-    QStringList names;
-    for (const store::Record &row : rows)
-        names << row.text(CAT::Category);
-    return names;
-}
-
 } // namespace
 
 TodoForm::TodoForm(store::RecordContext &ctx, const store::Clock &clock, QWidget *parent)
@@ -129,7 +118,7 @@ bool TodoForm::start()
         return false;
     setWindowTitle(request == store::Request::Insert ? QStringLiteral("Adding a To Do Item")
                                                      : QStringLiteral("Changing a To Do Item"));
-    const QStringList categories = categoryNames(m_ctx);
+    const QStringList categories = schedule_ui::categoryNames(m_ctx);
     if (categories.isEmpty())
         item.setText(TDO::Category, QString());
     m_pages->editor(TDO::Category)->setChoices(categories);

@@ -6,8 +6,6 @@
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
-#include "store/MessagePresenter.h"
-#include "store/RecordIo.h"
 #include "store/Settings.h"
 #include "store/tables/Categories.h"
 #include "store/tables/Todo.h"
@@ -39,29 +37,6 @@ QVariant doneLook(const store::Record &item, int role)
     return {};
 }
 
-// Done becomes open and open becomes done; an item done now is stamped with the moment, and an
-// item set back to open keeps its stamp.
-void toggleDone(ListWindow &window, store::RecordContext &ctx, const store::Clock &clock)
-{
-    const store::Record *highlighted = window.list()->highlighted();
-    if (!highlighted)
-        return;
-    store::Record item(TDO::table());
-    store::Connection &c = *ctx.connection(TableId::Todo);
-    store::StoreError e = store::fetchRecord(c, highlighted->position(), &item);
-    if (e.ok()) {
-        item.setNumber(TDO::Done, 1 - item.number(TDO::Done));
-        if (item.number(TDO::Done) != 0) {
-            const QDateTime now = clock.now();
-            item.setNumber(TDO::CompletionDate, store::dates::dayNumber(now.date()));
-            item.setNumber(TDO::CompletionTime, store::dates::timeValue(now.time()));
-        }
-        e = store::putRecord(c, &item);
-    }
-    if (!e.ok())
-        ctx.messages().show(35, store::argsFor(TableId::Todo, e));
-}
-
 } // namespace
 
 ListDecl ToDoList::declaration()
@@ -69,8 +44,17 @@ ListDecl ToDoList::declaration()
     // The category the category tab lists, copied from the current one when chosen.
     auto category = std::make_shared<QString>();
     const store::Clock &clock = m_clock;
-    const auto toggle = [&clock](QWidget *window, store::RecordContext &ctx) {
-        toggleDone(*static_cast<ListWindow *>(window), ctx, clock);
+    // Done becomes open and open becomes done; an item done now is stamped with the moment,
+    // and an item set back to open keeps its stamp.
+    const auto toggle = [&clock](QWidget *window, store::RecordContext &) {
+        static_cast<ListWindow *>(window)->changeHighlighted([&clock](store::Record &item) {
+            item.setNumber(TDO::Done, 1 - item.number(TDO::Done));
+            if (item.number(TDO::Done) == 0)
+                return;
+            const QDateTime now = clock.now();
+            item.setNumber(TDO::CompletionDate, store::dates::dayNumber(now.date()));
+            item.setNumber(TDO::CompletionTime, store::dates::timeValue(now.time()));
+        });
     };
     return ListDecl{
         "ViewToDo",
@@ -91,11 +75,7 @@ ListDecl ToDoList::declaration()
          {Action::Change, "&Edit", "Change the highlighted item"},
          {Action::Delete, "&Delete", "Delete the highlighted item"},
          {Action::Custom, "&Toggle Done Status", "Mark the highlighted item done, or open again",
-          toggle, true, ByDone},
-         {Action::Custom, "&Toggle Done Status", "Mark the highlighted item done, or open again",
-          toggle, true, ByPriority},
-         {Action::Custom, "&Toggle Done Status", "Mark the highlighted item done, or open again",
-          toggle, true, ByText},
+          toggle, true, -1, nullptr, 0, ByCategory},
          {Action::Custom, "&Toggle", "Mark the highlighted item done, or open again", toggle, true,
           ByCategory},
          {Action::Custom, "P&ick", "Select a category for which to view items",

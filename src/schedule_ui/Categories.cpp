@@ -95,4 +95,15 @@ void showTasksOfCategory(const QString &category, store::Store &store, const Tas
     showList(list, frame ? frame->mdiArea() : nullptr);
 }
 
+QStringList categoryNames(store::RecordContext &ctx)
+{
+    std::vector<store::Record> rows;
+    store::KeyRead(CAT::table(), CAT::KEYCATEGORY)
+        .read(*ctx.connection(TableId::Categories), &rows);
+    QStringList names;
+    for (const store::Record &row : rows)
+        names << row.text(CAT::Category);
+    return names;
+}
+
 } // namespace schedule_ui

@@ -2,12 +2,15 @@
 
 #include "toolkit/ListDecl.h"
 
+#include <QStringList>
+
 class QString;
 class QWidget;
 
 namespace store {
+class RecordContext;
 class Store;
-}
+} // namespace store
 namespace toolkit {
 struct FormDecl;
 }
@@ -20,6 +23,8 @@ struct TaskServices;
 // The categories, each with a button listing its tasks (which the task form edits).
 toolkit::ListDecl BrowseCategories(const TaskServices &services);
 const toolkit::ListDecl &SelectCategories();
+// Every category's name in key order; the context needs Categories open.
+QStringList categoryNames(store::RecordContext &ctx);
 const toolkit::FormDecl &UpdateCategories();
 
 // The tasks of one category, in description order; the category's case does not matter.

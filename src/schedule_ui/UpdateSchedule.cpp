@@ -2,6 +2,7 @@
 
 #include "platform/Sound.h"
 #include "schedule_ui/Calendar.h"
+#include "schedule_ui/Categories.h"
 #include "schedule_ui/SelectedDay.h"
 #include "schedule_ui/TaskPages.h"
 #include "scheduler/Exceptions.h"
@@ -12,13 +13,11 @@
 #include "store/Clock.h"
 #include "store/Config.h"
 #include "store/Dates.h"
-#include "store/KeyRead.h"
 #include "store/MessagePresenter.h"
 #include "store/ProfileFile.h"
 #include "store/RecordContext.h"
 #include "store/Store.h"
 #include "store/UnitOfWork.h"
-#include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FileChooser.h"
@@ -37,7 +36,6 @@
 namespace schedule_ui {
 
 namespace SCH = store::SCH;
-namespace CAT = store::CAT;
 using store::TableId;
 using toolkit::FieldEditor;
 
@@ -50,17 +48,6 @@ constexpr int Ordinals[] = {SCH::Every1st, SCH::Every2nd, SCH::Every3rd, SCH::Ev
                             SCH::EveryLast};
 constexpr int Weekdays[] = {SCH::Sunday,   SCH::Monday, SCH::Tuesday, SCH::Wednesday,
                             SCH::Thursday, SCH::Friday, SCH::Saturday};
-
-QStringList categoryNames(store::RecordContext &ctx)
-{
-    std::vector<store::Record> rows;
-    store::KeyRead(CAT::table(), CAT::KEYCATEGORY)
-        .read(*ctx.connection(TableId::Categories), &rows);
-    QStringList names;
-    for (const store::Record &row : rows)
-        names << row.text(CAT::Category);
-    return names;
-}
 
 } // namespace
 

@@ -412,11 +412,8 @@ void ScriptLineForm::takeShownPage()
 
 void ScriptLineForm::offerOpenWindows()
 {
-    QStringList titles;
-    for (const platform::TopLevelWindow &w : script::ListOpenWindows(m_windows)) {
-        if (!titles.contains(w.title))
-            titles << w.title;
-    }
+    QStringList titles = openTitles();
+    titles.removeDuplicates();
     for (int field : {SCR::WAITFORWINDOW, SCR::FOCUSONWINDOW, SCR::WINDOWTITLETOCHECKFOR}) {
         FieldEditor *editor = m_pages->editor(field);
         editor->take(m_line);

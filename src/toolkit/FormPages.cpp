@@ -53,9 +53,9 @@ FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &
                         else if (editor->label())
                             rest->addWidget(editor->label());
                         prompted = true;
-                        rest->addWidget(editor->widget(),
-                                        field->edit == Edit::Memo || field->edit == Edit::Text ||
-                                            field->edit == Edit::ComboText);
+                        rest->addWidget(editor->widget(), field->edit == Edit::Memo ||
+                                                              field->edit == Edit::Text ||
+                                                              field->edit == Edit::ComboText);
                     } else if (const auto *b = std::get_if<ButtonItem>(&item)) {
                         auto *button = new QPushButton(text(b->text));
                         button->setObjectName(text(b->name));

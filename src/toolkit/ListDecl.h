@@ -65,6 +65,7 @@ struct ButtonDecl {
     int tab = -1;               // shown only while this tab is chosen; -1 on every tab
     const char *icon = nullptr; // the picture of a button without text (its tip names it)
     int row = 0;                // buttons stand in rows, the first on top
+    int notOnTab = -1;          // hidden while this tab is chosen
 };
 
 // An item of a list's right-click menu: a separator (no text), the twin of the button with the

@@ -189,8 +189,9 @@ void ListWindow::updateButtons()
     for (const auto &[decl, widget] : m_buttons) {
         if (needsRecord(*decl))
             widget->setEnabled(hasRecord);
-        if (decl->tab >= 0)
-            widget->setVisible(decl->tab == currentTab());
+        if (decl->tab >= 0 || decl->notOnTab >= 0)
+            widget->setVisible((decl->tab < 0 || decl->tab == currentTab()) &&
+                               decl->notOnTab != currentTab());
     }
 }
 
@@ -259,6 +260,22 @@ void ListWindow::reload()
     const std::optional<store::Record> current =
         m_list->highlighted() ? std::optional<store::Record>(*m_list->highlighted()) : std::nullopt;
     reload(current ? &*current : nullptr);
+}
+
+void ListWindow::changeHighlighted(const std::function<void(store::Record &)> &change)
+{
+    const store::Record *chosen = m_list->highlighted();
+    if (!chosen)
+        return;
+    store::Record stored(store::tableDef(m_decl.table));
+    store::Connection &c = *m_ctx.connection(m_decl.table);
+    store::StoreError e = store::fetchRecord(c, chosen->position(), &stored);
+    if (e.ok()) {
+        change(stored);
+        e = store::putRecord(c, &stored);
+    }
+    if (!e.ok())
+        m_ctx.messages().show(35, store::argsFor(m_decl.table, e));
 }
 
 void ListWindow::chooseTab(int tab)

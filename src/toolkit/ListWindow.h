@@ -60,6 +60,9 @@ public:
     void setTabTitle(int tab, const QString &title);
     // Reads the rows again, keeping the highlighted record where it is still listed.
     void reload();
+    // Reads the highlighted record afresh, lets `change` alter it and writes it back; a record
+    // someone else changed or deleted meanwhile is told, and nothing is written.
+    void changeHighlighted(const std::function<void(store::Record &)> &change);
 
 signals:
     void finished(store::Response response);
