@@ -97,13 +97,8 @@ void showTasksOfCategory(const QString &category, store::Store &store, const Tas
 
 QStringList categoryNames(store::RecordContext &ctx)
 {
-    std::vector<store::Record> rows;
-    store::KeyRead(CAT::table(), CAT::KEYCATEGORY)
-        .read(*ctx.connection(TableId::Categories), &rows);
-    QStringList names;
-    for (const store::Record &row : rows)
-        names << row.text(CAT::Category);
-    return names;
+    return store::textsInKeyOrder(*ctx.connection(TableId::Categories), CAT::table(),
+                                  CAT::KEYCATEGORY, CAT::Category);
 }
 
 } // namespace schedule_ui

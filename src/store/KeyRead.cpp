@@ -155,6 +155,16 @@ StoreError KeyRead::read(Connection &c, std::vector<Record> *rows) const
     return {};
 }
 
+QStringList textsInKeyOrder(Connection &c, const TableDef &def, int key, int field)
+{
+    std::vector<Record> rows;
+    KeyRead(def, key).read(c, &rows);
+    QStringList texts;
+    for (const Record &row : rows)
+        texts << row.text(field);
+    return texts;
+}
+
 StoreError KeyRead::first(Connection &c, Record *row) const
 {
     std::vector<Record> rows;

@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -64,5 +65,9 @@ private:
     std::optional<QList<qint64>> m_positions;
     int m_limit = -1;
 };
+
+// One field of every record the key lists, in its order (the names a drop list offers, say);
+// empty when the table cannot be read.
+QStringList textsInKeyOrder(Connection &c, const TableDef &def, int key, int field);
 
 } // namespace store

@@ -149,6 +149,8 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         break;
     }
     }
+    // Named after its field, so that the form's own code and tests can find it.
+    m_widget->setObjectName(text(table.fields.at(decl.field).name));
     if (decl.tip)
         m_widget->setToolTip(text(decl.tip));
     if (decl.edit != Edit::Check && decl.edit != Edit::Option && !prompt.isEmpty()) {

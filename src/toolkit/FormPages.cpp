@@ -46,7 +46,6 @@ FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &
                 for (const FormItem &item : section.lines[std::size_t(row)].items) {
                     if (const auto *field = std::get_if<FieldDecl>(&item)) {
                         auto *editor = new FieldEditor(*field, def, this);
-                        editor->widget()->setObjectName(text(def.fields.at(field->field).name));
                         m_editors.push_back(editor);
                         if (editor->label() && !prompted && rest->isEmpty())
                             grid->addWidget(editor->label(), row, 0);

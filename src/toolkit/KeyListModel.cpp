@@ -37,9 +37,10 @@ QString columnText(const Record &record, const ColumnDecl &column, const QString
 }
 
 KeyListModel::KeyListModel(store::RecordContext &ctx, store::TableId table,
-                           std::vector<ColumnDecl> columns, QObject *parent)
+                           std::vector<ColumnDecl> columns, std::optional<LookupDecl> lookup,
+                           QObject *parent)
     : QAbstractTableModel(parent), m_ctx(ctx), m_table(table), m_columns(std::move(columns)),
-      m_datePicture(store::settings().dateFormat)
+      m_lookup(lookup), m_datePicture(store::settings().dateFormat)
 {}
 
 void KeyListModel::setOrder(int key, Filter filter)
@@ -65,6 +66,7 @@ bool KeyListModel::read(const KeyRead &r, std::vector<Record> *rows)
 void KeyListModel::replace(std::vector<Record> rows, bool atStart, bool atEnd)
 {
     beginResetModel();
+    m_lookedUp.clear();
     m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_atStart = atStart;
     m_atEnd = atEnd;
@@ -244,9 +246,25 @@ QVariant KeyListModel::data(const QModelIndex &index, int role) const
         index.column() >= int(m_columns.size()))
         return {};
     const ColumnDecl &column = m_columns[std::size_t(index.column())];
+    const Record &row = record(index.row());
+    const Record &shown = column.fromLookup ? lookedUp(row) : row;
     if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && column.show != Show::Picture))
-        return columnText(record(index.row()), column, m_datePicture);
-    return column.look ? column.look(record(index.row()), role) : QVariant();
+        return columnText(shown, column, m_datePicture);
+    return column.look ? column.look(shown, role) : QVariant();
+}
+
+const Record &KeyListModel::lookedUp(const Record &row) const
+{
+    const store::TableDef &def = store::tableDef(m_lookup->table);
+    const QVariant &naming = row.value(m_lookup->rowField);
+    const auto [found, added] = m_lookedUp.try_emplace(naming.toString(), def);
+    store::Connection *c = m_ctx.connection(m_lookup->table);
+    if (added && c) {
+        const int field = def.keys[std::size_t(m_lookup->key)].components.front();
+        if (!KeyRead(def, m_lookup->key).where(field, naming).first(*c, &found->second).ok())
+            found->second.clear();
+    }
+    return found->second;
 }
 
 QVariant KeyListModel::headerData(int section, Qt::Orientation orientation, int role) const

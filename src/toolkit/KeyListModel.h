@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 
 #include <deque>
+#include <map>
 #include <optional>
 
 namespace store {
@@ -27,7 +28,7 @@ public:
     static constexpr int MostRows = 5 * PageRows;
 
     KeyListModel(store::RecordContext &ctx, store::TableId table, std::vector<ColumnDecl> columns,
-                 QObject *parent = nullptr);
+                 std::optional<LookupDecl> lookup = std::nullopt, QObject *parent = nullptr);
 
     store::TableId table() const { return m_table; }
     int key() const { return m_key; }
@@ -72,10 +73,16 @@ private:
     bool read(const store::KeyRead &read, std::vector<store::Record> *rows);
     void replace(std::vector<store::Record> rows, bool atStart, bool atEnd);
     store::StoreError endpoints(store::Record *first, store::Record *last) const;
+    // The record of the lookup table the row names; blank when there is none.
+    const store::Record &lookedUp(const store::Record &row) const;
 
     store::RecordContext &m_ctx;
     store::TableId m_table;
     std::vector<ColumnDecl> m_columns;
+    std::optional<LookupDecl> m_lookup;
+    // Looked-up records by the value naming them, read as rows are first shown; dropped with a
+    // reload, so that a changed record is read again.
+    mutable std::map<QString, store::Record> m_lookedUp;
     // The settings' date format when the list opened: an open window keeps it, as the notice
     // of a change of format tells the user.
     QString m_datePicture;

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -39,6 +40,16 @@ struct ColumnDecl {
     std::function<QVariant(const store::Record &, int role)> look = nullptr;
     // The column's text made from the whole record, shown instead of the field's.
     QString (*made)(const store::Record &) = nullptr;
+    // The field is one of the list's looked-up record, not of the row's own.
+    bool fromLookup = false;
+};
+
+// A record of another table that each row names by a field of its own (a link's task, say),
+// read with the row so that columns can show its fields.
+struct LookupDecl {
+    store::TableId table;
+    int key;      // a unique key of that table, whose first field holds what the row's field does
+    int rowField; // the row's field naming the record
 };
 
 // Narrows a list to some records, in terms of the key read that fills it.
@@ -111,6 +122,9 @@ struct ListDecl {
     // The list is read again each time its window becomes the active one: others may change
     // what it shows while the user is elsewhere.
     bool reloadWhenActivated = false;
+    std::optional<LookupDecl> lookup = std::nullopt;
+    // The list stands on a page of a form: the form keeps the place, not the list.
+    bool inForm = false;
 };
 
 } // namespace toolkit

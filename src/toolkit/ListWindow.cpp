@@ -53,7 +53,8 @@ int ListWindow::columnWidth(const ColumnDecl &column) const
     if (column.show == Show::Date || column.show == Show::DatePicture ||
         column.show == Show::Time) {
         // The widest the column's dates or times get in the format now in use.
-        store::Record sample(store::tableDef(m_decl.table));
+        store::Record sample(
+            store::tableDef(column.fromLookup ? m_decl.lookup->table : m_decl.table));
         sample.setNumber(column.field, column.show == Show::Time
                                            ? store::dates::timeValue(QTime(22, 59))
                                            : store::dates::dayNumber(QDate(2000, 9, 30)));
@@ -85,8 +86,10 @@ void ListWindow::build()
     m_table = std::make_unique<store::TableUse>(m_ctx, m_decl.table);
     for (store::TableId id : m_decl.otherTables)
         m_otherTables.push_back(std::make_unique<store::TableUse>(m_ctx, id));
+    if (m_decl.lookup)
+        m_otherTables.push_back(std::make_unique<store::TableUse>(m_ctx, m_decl.lookup->table));
 
-    m_model = new KeyListModel(m_ctx, m_decl.table, m_decl.columns, this);
+    m_model = new KeyListModel(m_ctx, m_decl.table, m_decl.columns, m_decl.lookup, this);
     m_list = new ListBox(m_model, this);
     m_tabs = new QTabBar(this);
     m_tabs->setExpanding(false);
@@ -393,6 +396,8 @@ void ListWindow::finish(store::Response response)
 
 void ListWindow::restorePlace()
 {
+    if (m_decl.inForm)
+        return;
     const WindowPositions positions(m_ctx.store().folder());
     m_list->view()->horizontalHeader()->restoreState(positions.columns(text(m_decl.procedure), 1));
     positions.restore(placedWidget(this), text(m_decl.procedure), true);
@@ -400,6 +405,8 @@ void ListWindow::restorePlace()
 
 void ListWindow::savePlace()
 {
+    if (m_decl.inForm)
+        return;
     const WindowPositions positions(m_ctx.store().folder());
     positions.save(placedWidget(this), text(m_decl.procedure));
     positions.setColumns(text(m_decl.procedure), 1,
