@@ -2,7 +2,9 @@
 #include "exchange/Reports.h"
 #include "exchange/ViewLog.h"
 #include "organiser/BrowseClipboard.h"
+#include "organiser/BrowseContacts.h"
 #include "organiser/ClipboardCapture.h"
+#include "organiser/ContactCategories.h"
 #include "organiser/ViewToDo.h"
 #include "platform/KeyInjector.h"
 #include "platform/Processes.h"
@@ -107,6 +109,12 @@ int main(int argc, char **argv)
     });
     frame.setHandler(scheduler::Command::ToDoList, [&] {
         organiser::ToDoList::open(store, clock, &frame.notices(), frame.area());
+    });
+    frame.setHandler(scheduler::Command::Contacts,
+                     [&] { organiser::ContactList::open(store, frame.area()); });
+    frame.setHandler(scheduler::Command::ContactCategories, [&] {
+        if (!toolkit::raiseOpenList(frame.area(), "BrowseContactCategories"))
+            toolkit::showInArea(organiser::BrowseContactCategories(), store, frame.area());
     });
     frame.setHandler(scheduler::Command::ClipboardSaver,
                      [&] { organiser::showClipboardSaver(store, &frame.notices(), frame.area()); });

@@ -5,6 +5,10 @@
 #include "RecordingSoundPlayer.h"
 #include "exchange/ViewLog.h"
 #include "organiser/BrowseClipboard.h"
+#include "organiser/BrowseContacts.h"
+#include "organiser/ContactCategories.h"
+#include "organiser/UpdateContacts.h"
+#include "organiser/UpdateLink.h"
 #include "organiser/UpdateTodo.h"
 #include "organiser/ViewToDo.h"
 #include "platform/WindowSystem.h"
@@ -129,6 +133,31 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
     item.start();
     visit(&item);
     item.reject();
+
+    // The contacts with their forms, the task picker and the contact categories.
+    for (const toolkit::ListDecl &list :
+         {organiser::ContactList::declaration(), organiser::BrowseContactCategories(),
+          organiser::SelectContactCategories(), organiser::SelectSchedule()}) {
+        toolkit::ListWindow window(list, data.store());
+        visit(&window);
+    }
+    ctx.request = Request::Change;
+    {
+        toolkit::RecordForm category(organiser::UpdateContactCategories(), ctx);
+        visit(&category);
+    }
+    OpenTable(ctx, TableId::Contact);
+    ctx.request = Request::Insert;
+    ctx.record(TableId::Contact).clear();
+    organiser::ContactForm contact(ctx, nullptr);
+    contact.start();
+    visit(&contact);
+    ctx.request = Request::Insert;
+    organiser::LinkForm link(ctx, nullptr);
+    link.start();
+    visit(&link);
+    link.reject();
+    contact.reject();
 
     // A report's preview, over a page of one record.
     static const toolkit::ReportDecl report{"BuiltReport",
