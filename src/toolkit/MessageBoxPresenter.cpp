@@ -2,8 +2,10 @@
 
 #include "store/Connection.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <cstdlib>
 #include <vector>
@@ -64,6 +66,19 @@ QMessageBox::Icon iconOf(store::Icon icon)
     return QMessageBox::Warning;
 }
 
+// A short text would leave the box narrower than its caption, which the title bar then cuts:
+// the box is kept wide enough for the caption beside the title bar's icon and buttons.
+void keepCaptionWhole(QMessageBox &box)
+{
+    constexpr int TitleBarRoom = 120;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarRoom;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 MessageBoxPresenter::MessageBoxPresenter(QWidget *parent, std::function<void()> endProgram)
@@ -88,6 +103,7 @@ Button MessageBoxPresenter::present(const store::StandardMessage &message)
     box.setDefaultButton(standardButton(message.defaultButton));
     // Escape answers the way that changes nothing: the last button (No or Cancel), or OK.
     box.setEscapeButton(box.button(standardButton(buttons.back())));
+    keepCaptionWhole(box);
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
     for (Button b : buttons) {

@@ -22,6 +22,7 @@ private slots:
     void escapeChangesNothing();
     void haltShowsTheTextThenEnds();
     void boxWithoutCaptionShowsNoProgramName();
+    void shortTextKeepsTheCaptionWhole();
 
 private:
     // Runs `act` on the message box as soon as it is up.
@@ -101,6 +102,25 @@ void TestMessageBoxes::boxWithoutCaptionShowsNoProgramName()
     presenter.plain(QString(), "Water the plants");
     QVERIFY2(title.contains("WM_NAME"), title.constData());
     QVERIFY2(!title.contains("tl97") && !title.contains(qPrintable(qAppName())), title.constData());
+}
+
+void TestMessageBoxes::shortTextKeepsTheCaptionWhole()
+{
+    int width = 0;
+    int captionWidth = 0;
+    whenBoxShows([&](QMessageBox *box) {
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QFont bold = box->font();
+        bold.setBold(true);
+        captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        width = box->width();
+        box->button(QMessageBox::No)->click();
+    });
+    MessageBoxPresenter presenter;
+    presenter.confirm("Category not found", "Add new category?");
+    // Room beside the caption for the title bar's icon and its three buttons.
+    QVERIFY2(width >= captionWidth + 100,
+             qPrintable(QString("%1 < %2").arg(width).arg(captionWidth)));
 }
 
 void TestMessageBoxes::haltShowsTheTextThenEnds()
