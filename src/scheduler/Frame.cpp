@@ -13,6 +13,7 @@
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/ChildWindowAccelerators.h"
+#include "toolkit/FormPageKeys.h"
 #include "toolkit/HelpTopics.h"
 #include "toolkit/HelpWindow.h"
 #include "toolkit/Icons.h"
@@ -99,6 +100,7 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
     setWindowIcon(toolkit::ownIcon("tallimer97"));
     setCentralWidget(m_area);
     new toolkit::ChildWindowAccelerators(m_area);
+    new toolkit::FormPageKeys(m_area);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (QLabel *&zone : m_zones) {
