@@ -69,13 +69,14 @@ ListDecl ContactList::declaration()
         .procedure = "BrowseContacts",
         .caption = "Contacts",
         .table = TableId::Contact,
-        .tabs = {{"Last Name", C_::KEYLASTNAME},
-                 {"First Name", C_::KEYFIRSTNAME},
-                 {"Work/Day Phone", C_::KEYWORKPHONE},
-                 {"Home/Evening Phone", C_::KEYHOMEPHONE},
-                 {"Fax", C_::KEYFAXNUMBER},
-                 {"Email", C_::KEYEMAIL},
-                 {"Category", C_::KEYCATEGORY,
+        // Letters of their own, apart from the buttons' and the frame's menus'.
+        .tabs = {{"&Last Name", C_::KEYLASTNAME},
+                 {"F&irst Name", C_::KEYFIRSTNAME},
+                 {"Wor&k/Day Phone", C_::KEYWORKPHONE},
+                 {"Home/E&vening Phone", C_::KEYHOMEPHONE},
+                 {"Fa&x", C_::KEYFAXNUMBER},
+                 {"E&mail", C_::KEYEMAIL},
+                 {"Ca&tegory", C_::KEYCATEGORY,
                   [category](store::KeyRead &read) {
                       read.whereNoCase(C_::ContactCategory, *category);
                   }}},
