@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace store {
@@ -13,5 +14,12 @@ inline QString withoutTrailingBlanks(QString text)
     text.truncate(end);
     return text;
 }
+
+// Text files from other programs: UTF-8, or else Windows-1252, which older editors and the
+// spreadsheets of other systems write.
+QString fromWindows1252(const QByteArray &bytes);
+// The text of a file's bytes in whichever of the two they are; a UTF-8 byte-order mark is left
+// out.
+QString decodeText(const QByteArray &bytes);
 
 } // namespace store
