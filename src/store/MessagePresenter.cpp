@@ -52,4 +52,14 @@ Button MessagePresenter::confirm(const QString &caption, const QString &text)
     return present(ownMessage(caption, text, Icon::Question, Buttons::YesNo, Button::No));
 }
 
+void MessagePresenter::stop(const QString &caption, const QString &text)
+{
+    present(ownMessage(caption, text, Icon::Stop));
+}
+
+Button MessagePresenter::retry(const QString &caption, const QString &text)
+{
+    return present(ownMessage(caption, text, Icon::Stop, Buttons::RetryCancel, Button::Retry));
+}
+
 } // namespace store

@@ -25,6 +25,9 @@ public:
     void plain(const QString &caption, const QString &text);  // no icon
     Button ask(const QString &caption, const QString &text);
     Button confirm(const QString &caption, const QString &text); // the same with the question icon
+    // A failure: an OK box with the stop icon, or one offering Retry (the default) and Cancel.
+    void stop(const QString &caption, const QString &text);
+    Button retry(const QString &caption, const QString &text);
 };
 
 } // namespace store

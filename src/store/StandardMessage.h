@@ -9,7 +9,7 @@ namespace store {
 
 enum class Button { Ok, Cancel, Yes, No, Retry };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class Icon { Exclamation, Question, Information, None };
+enum class Icon { Exclamation, Question, Information, Stop, None };
 
 // What a numbered message is told about the failure it reports.
 struct MessageArgs {

@@ -58,6 +58,8 @@ QMessageBox::Icon iconOf(store::Icon icon)
         return QMessageBox::Question;
     case store::Icon::Information:
         return QMessageBox::Information;
+    case store::Icon::Stop:
+        return QMessageBox::Critical;
     case store::Icon::None:
         return QMessageBox::NoIcon;
     case store::Icon::Exclamation:

@@ -1,0 +1,207 @@
+#include "exchange/ImportRun.h"
+
+#include "exchange/CsvFile.h"
+#include "exchange/CsvLine.h"
+#include "exchange/ExchangeTables.h"
+#include "exchange/ExchangeValues.h"
+#include "store/Connection.h"
+#include "store/EventLog.h"
+#include "store/KeyRead.h"
+#include "store/MessagePresenter.h"
+#include "store/RecordContext.h"
+#include "store/RecordIo.h"
+#include "store/Tables.h"
+
+namespace exchange {
+
+namespace {
+
+constexpr int NumberTries = 3;
+
+// Characters no text holds: a line with one is not a record of a text file.
+bool holdsBinary(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ImportAssignment::assignByName(const ExchangeDecl &decl, const QStringList &shownValues)
+{
+    for (std::size_t t = 0; t < decl.targets.size(); ++t) {
+        if (fieldOfTarget.at(t) >= 0)
+            continue;
+        const int target = decl.targets[t];
+        const int found = int(shownValues.indexOf(exchangeName(decl.table, target)));
+        if (found < 0)
+            continue;
+        fieldOfTarget[t] = found;
+        for (const ExchangeField &exported : decl.exported) {
+            if (exported.field == target &&
+                pictureKind(QLatin1String(exported.picture)) == FieldKind::Formatted)
+                pictures[found] = QLatin1String(exported.picture);
+        }
+    }
+}
+
+std::vector<ImportColumn> ImportAssignment::columns(const ExchangeDecl &decl) const
+{
+    std::vector<ImportColumn> made;
+    for (const QString &picture : pictures)
+        made.push_back({picture, {}});
+    for (std::size_t t = 0; t < decl.targets.size(); ++t) {
+        if (const int field = fieldOfTarget.at(t); field >= 0)
+            made.at(std::size_t(field)).targets.push_back(decl.targets[t]);
+    }
+    return made;
+}
+
+ImportRun::ImportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
+                     std::vector<ImportColumn> columns, CsvRecordReader &file, bool skipNames)
+    : m_ctx(ctx), m_decl(decl), m_columns(std::move(columns)), m_file(file), m_skipNames(skipNames),
+      m_record(store::tableDef(decl.table))
+{}
+
+void ImportRun::note(qint64 line, const QString &text, bool imported)
+{
+    m_problems.push_back({line, text, imported});
+    store::AddLog(QStringLiteral("Import line %1").arg(line), text);
+}
+
+bool ImportRun::fill(const CsvRecord &line, store::Record *record)
+{
+    switch (line.problem) {
+    case CsvRecord::Problem::TooLong:
+        note(line.lineNumber,
+             QStringLiteral("longer than %1 characters: not imported").arg(MaxLineChars), false);
+        return false;
+    case CsvRecord::Problem::Unclosed:
+        note(line.lineNumber,
+             QStringLiteral("a quoted field is not closed: the rest of the line was taken as "
+                            "its text"),
+             true);
+        break;
+    case CsvRecord::Problem::None:
+        break;
+    }
+    if (holdsBinary(line.text)) {
+        note(line.lineNumber, QStringLiteral("holds characters that are not text: not imported"),
+             false);
+        return false;
+    }
+    CsvFieldReader fields(line.text);
+    QString value;
+    int found = 0;
+    for (const ImportColumn &column : m_columns) {
+        if (fields.next(&value) == FieldFound::None)
+            return true; // the rest of the fields keep their values
+        ++found;
+        if (column.targets.empty())
+            continue;
+        const std::optional<QString> read = readByPicture(value, column.picture);
+        if (!read) {
+            note(line.lineNumber,
+                 QStringLiteral("\"%1\" is not a value of the picture %2: not imported")
+                     .arg(value.left(40), column.picture),
+                 false);
+            return false;
+        }
+        for (int target : column.targets)
+            storeText(*record, target, *read);
+    }
+    int more = 0;
+    while (fields.next(&value) != FieldFound::None)
+        ++more;
+    if (more > 0)
+        note(line.lineNumber,
+             QStringLiteral("has %1 fields: the last %2 were not read").arg(found + more).arg(more),
+             true);
+    return true;
+}
+
+bool ImportRun::add(store::Connection &c, store::Record *record)
+{
+    const store::TableDef &def = store::tableDef(m_decl.table);
+    for (;;) {
+        store::StoreError e;
+        for (int tries = 0; tries < NumberTries; ++tries) {
+            if (m_decl.numberField >= 0) {
+                // One above the highest, read inside the transaction that adds the record.
+                store::Record highest(def);
+                e = store::KeyRead(def, def.autoNumberKey).backward().first(c, &highest);
+                if (!e.ok() && !e.is(store::ErrorCode::RecordNotAvailable))
+                    break;
+                record->setNumber(m_decl.numberField,
+                                  e.ok() ? highest.number(m_decl.numberField) + 1 : 1);
+            }
+            e = store::addRecord(c, record);
+            if (!e.is(store::ErrorCode::DuplicateKey) || m_decl.numberField < 0)
+                break;
+        }
+        if (e.ok())
+            return true;
+        // Tell the user with no transaction open: the lines added so far are kept.
+        c.commit();
+        if (e.is(store::ErrorCode::DuplicateKey) && m_decl.numberField >= 0) {
+            store::MessageArgs args = store::argsFor(m_decl.table, e);
+            if (m_ctx.messages().show(25, args) == store::Button::Retry && c.begin().ok())
+                continue;
+        } else {
+            m_ctx.messages().stop(
+                QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
+                QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
+        }
+        return false;
+    }
+}
+
+qint64 ImportRun::step(int lines)
+{
+    if (m_done)
+        return m_file.position();
+    if (!m_started) {
+        m_started = true;
+        m_file.rewind();
+        if (m_skipNames)
+            m_file.next();
+    }
+    store::Connection &c = *m_ctx.connection(m_decl.table);
+    if (const store::StoreError e = c.begin(); !e.ok()) {
+        m_ctx.messages().stop(QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
+                              QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
+        m_done = m_failed = true;
+        return m_file.position();
+    }
+    int addedNow = 0;
+    for (int n = 0; n < lines; ++n) {
+        const std::optional<CsvRecord> line = m_file.next();
+        if (!line) {
+            m_done = true;
+            break;
+        }
+        store::Record record = m_record;
+        if (!fill(*line, &record))
+            continue;
+        m_record = record;
+        if (!add(c, &record)) {
+            m_done = m_failed = true;
+            return m_file.position();
+        }
+        ++m_added;
+        ++addedNow;
+    }
+    if (const store::StoreError e = c.commit(); !e.ok()) {
+        c.rollback();
+        m_added -= addedNow;
+        m_ctx.messages().stop(QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
+                              QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
+        m_done = m_failed = true;
+    }
+    return m_file.position();
+}
+
+} // namespace exchange

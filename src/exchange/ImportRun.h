@@ -1,0 +1,88 @@
+#pragma once
+
+#include "store/Record.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace store {
+class Connection;
+class RecordContext;
+} // namespace store
+
+namespace exchange {
+
+class CsvRecordReader;
+struct CsvRecord;
+struct ExchangeDecl;
+
+// A field of the file, in the order the lines hold them: its picture and the table's fields
+// it fills (none when it is not imported).
+struct ImportColumn {
+    QString picture;
+    std::vector<int> targets;
+};
+
+// The file's fields as an import window assigns them: each field's picture and, for each of
+// the table's import targets in order, the index of the field that fills it (-1 for none).
+struct ImportAssignment {
+    QStringList pictures;
+    std::vector<int> fieldOfTarget;
+
+    // "Auto": every target without a field takes the first field whose text on the line shown
+    // is the target's name; a date or time target gives that field its picture, so that a
+    // file we exported reads back as it was written.
+    void assignByName(const ExchangeDecl &decl, const QStringList &shownValues);
+    // The columns an import reads, one per field of the file.
+    std::vector<ImportColumn> columns(const ExchangeDecl &decl) const;
+};
+
+// A line that was not imported, or was imported with a loss, and why.
+struct LineProblem {
+    qint64 line;
+    QString text;
+    bool imported; // read all the same, short of what the text says
+};
+
+// Reads an import file into a table, a few lines at a time: each line's fields fill the
+// fields they are assigned to, and the record is added (numbered one above the highest where
+// the table numbers its records). A field missing from a line, or not assigned, keeps the
+// value it had for the line before. A line that cannot be read as a record (too long, not
+// text, a value not in its picture) is passed over and told; an add that fails ends the
+// import, keeping what was added before it. Nothing already in the table is changed. The
+// table must be open in the context.
+class ImportRun final {
+public:
+    ImportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
+              std::vector<ImportColumn> columns, CsvRecordReader &file, bool skipNames);
+
+    // Reads up to so many more lines; returns the bytes of the file read so far.
+    qint64 step(int lines);
+    bool done() const { return m_done; }
+    bool failed() const { return m_failed; }
+    int added() const { return m_added; }
+    const std::vector<LineProblem> &problems() const { return m_problems; }
+
+private:
+    // Fills a copy of the record from the line; false (with the problem noted) when the line
+    // is not to be imported.
+    bool fill(const CsvRecord &line, store::Record *record);
+    bool add(store::Connection &c, store::Record *record);
+    void note(qint64 line, const QString &text, bool imported);
+
+    store::RecordContext &m_ctx;
+    const ExchangeDecl &m_decl;
+    std::vector<ImportColumn> m_columns;
+    CsvRecordReader &m_file;
+    bool m_skipNames;
+    bool m_started = false;
+    store::Record m_record; // kept from line to line
+    int m_added = 0;
+    std::vector<LineProblem> m_problems;
+    bool m_done = false;
+    bool m_failed = false;
+};
+
+} // namespace exchange
