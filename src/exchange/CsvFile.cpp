@@ -13,9 +13,11 @@ namespace {
 
 // Where a record stands after one more stretch of its text, for telling whether a line end
 // falls inside a quoted field.
-enum class Scan { FieldStart, Unquoted, Quoted, QuoteSeen };
+enum class Scan { FieldStart, Unquoted, Quoted, QuoteSeen, Broken };
 
-Scan scan(QStringView text, Scan state)
+// `strict`: a closing quote must be followed by a comma or the line end, as in the files
+// spreadsheets write; text that breaks this was never meant to go on over a line end.
+Scan scan(QStringView text, Scan state, bool strict = false)
 {
     for (const QChar c : text) {
         switch (state) {
@@ -33,14 +35,19 @@ Scan scan(QStringView text, Scan state)
         case Scan::QuoteSeen:
             // A doubled quote is part of the text; any other character after the closing
             // quote is passed over.
+            if (strict && c != u'"' && c != u',' && c != u'\r' && c != u'\n')
+                return Scan::Broken;
             state = c == u'"' ? Scan::Quoted : Scan::FieldStart;
             break;
+        case Scan::Broken:
+            return state;
         }
     }
     return state;
 }
 
 constexpr qint64 ChunkBytes = 1 << 20;
+constexpr qint64 BinarySniffBytes = 1 << 16;
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
 } // namespace
@@ -58,7 +65,9 @@ bool CsvFileWriter::fail()
 
 bool CsvFileWriter::create()
 {
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) || fail();
+    // Unbuffered: a line that cannot be written is told as it is added, not at the end.
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+           fail();
 }
 
 bool CsvFileWriter::addLine(const QString &line)
@@ -90,6 +99,7 @@ bool CsvRecordReader::open()
     m_utf8 = !utf8.hasError();
     m_file.seek(0);
     m_start = m_file.peek(ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
+    m_binary = m_file.peek(BinarySniffBytes).contains('\0');
     rewind();
     return true;
 }
@@ -140,7 +150,11 @@ std::optional<CsvRecord> CsvRecordReader::next()
     while (state == Scan::Quoted) {
         QString more = ending;
         std::optional<QString> line = readLine(&ending);
-        if (!line || record.text.size() + more.size() + line->size() > MaxLineChars) {
+        if (line) {
+            more += *line;
+            state = scan(more, Scan::Quoted, true);
+        }
+        if (!line || state == Scan::Broken || record.text.size() + more.size() > MaxLineChars) {
             // Never closed: the first line is the record, the rest are records again.
             m_file.seek(afterFirst);
             m_lineNumber = record.lineNumber;
@@ -148,8 +162,6 @@ std::optional<CsvRecord> CsvRecordReader::next()
             record.problem = CsvRecord::Problem::Unclosed;
             return record;
         }
-        more += *line;
-        state = scan(more, Scan::Quoted);
         record.text += more;
     }
     return record;

@@ -64,6 +64,8 @@ public:
     qint64 position() const { return m_file.pos(); }
     const FileError &error() const { return m_error; }
     QString fileName() const { return m_file.fileName(); }
+    // No text file holds a NUL byte: this is a picture, a program or the like.
+    bool isBinary() const { return m_binary; }
 
     // The next record, or nothing at the end of the file (or on an error, in error()).
     std::optional<CsvRecord> next();
@@ -79,6 +81,7 @@ private:
     bool m_utf8 = true;
     qint64 m_start = 0; // after a byte-order mark
     qint64 m_lineNumber = 0;
+    bool m_binary = false;
 };
 
 } // namespace exchange

@@ -30,6 +30,19 @@ bool holdsBinary(const QString &text)
 
 } // namespace
 
+LineFields fieldsOf(const QString &line)
+{
+    LineFields fields;
+    CsvFieldReader reader(line);
+    QString value;
+    for (FieldFound found; (found = reader.next(&value)) != FieldFound::None;) {
+        fields.values << value;
+        fields.pictures << (found == FieldFound::Unquoted ? QStringLiteral("@N30.9")
+                                                          : QStringLiteral("@S1000"));
+    }
+    return fields;
+}
+
 void ImportAssignment::assignByName(const ExchangeDecl &decl, const QStringList &shownValues)
 {
     for (std::size_t t = 0; t < decl.targets.size(); ++t) {
@@ -62,8 +75,7 @@ std::vector<ImportColumn> ImportAssignment::columns(const ExchangeDecl &decl) co
 
 ImportRun::ImportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
                      std::vector<ImportColumn> columns, CsvRecordReader &file, bool skipNames)
-    : m_ctx(ctx), m_decl(decl), m_columns(std::move(columns)), m_file(file), m_skipNames(skipNames),
-      m_record(store::tableDef(decl.table))
+    : m_ctx(ctx), m_decl(decl), m_columns(std::move(columns)), m_file(file), m_skipNames(skipNames)
 {}
 
 void ImportRun::note(qint64 line, const QString &text, bool imported)
@@ -97,9 +109,10 @@ bool ImportRun::fill(const CsvRecord &line, store::Record *record)
     QString value;
     int found = 0;
     for (const ImportColumn &column : m_columns) {
-        if (fields.next(&value) == FieldFound::None)
-            return true; // the rest of the fields keep their values
-        ++found;
+        // A field the line ends before is empty, as spreadsheets leave the empty fields at
+        // the end of a line out.
+        if (fields.next(&value) != FieldFound::None)
+            ++found;
         if (column.targets.empty())
             continue;
         const std::optional<QString> read = readByPicture(value, column.picture);
@@ -183,10 +196,9 @@ qint64 ImportRun::step(int lines)
             m_done = true;
             break;
         }
-        store::Record record = m_record;
+        store::Record record(store::tableDef(m_decl.table));
         if (!fill(*line, &record))
             continue;
-        m_record = record;
         if (!add(c, &record)) {
             m_done = m_failed = true;
             return m_file.position();

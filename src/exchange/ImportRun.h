@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/Record.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +7,7 @@
 
 namespace store {
 class Connection;
+class Record;
 class RecordContext;
 } // namespace store
 
@@ -24,6 +23,14 @@ struct ImportColumn {
     QString picture;
     std::vector<int> targets;
 };
+
+// The fields of a file's first line as an import first lists them: their texts, and for each
+// the picture of a number when it stands unquoted, else of a text.
+struct LineFields {
+    QStringList values;
+    QStringList pictures;
+};
+LineFields fieldsOf(const QString &line);
 
 // The file's fields as an import window assigns them: each field's picture and, for each of
 // the table's import targets in order, the index of the field that fills it (-1 for none).
@@ -48,8 +55,8 @@ struct LineProblem {
 
 // Reads an import file into a table, a few lines at a time: each line's fields fill the
 // fields they are assigned to, and the record is added (numbered one above the highest where
-// the table numbers its records). A field missing from a line, or not assigned, keeps the
-// value it had for the line before. A line that cannot be read as a record (too long, not
+// the table numbers its records). A field the line ends before is empty; a table field no
+// field is assigned to is blank. A line that cannot be read as a record (too long, not
 // text, a value not in its picture) is passed over and told; an add that fails ends the
 // import, keeping what was added before it. Nothing already in the table is changed. The
 // table must be open in the context.
@@ -78,7 +85,6 @@ private:
     CsvRecordReader &m_file;
     bool m_skipNames;
     bool m_started = false;
-    store::Record m_record; // kept from line to line
     int m_added = 0;
     std::vector<LineProblem> m_problems;
     bool m_done = false;

@@ -23,6 +23,8 @@ private slots:
     void recordsOfAFile();
     void rewindStartsAfterTheByteOrderMark();
     void missingFileIsTold();
+    void binaryFileIsTold_data();
+    void binaryFileIsTold();
 
 private:
     QString write(const QByteArray &bytes);
@@ -165,6 +167,9 @@ void TestCsv::recordsOfAFile_data()
     QTest::newRow("quote never closed")
         << QByteArray("\"abc,1\nx,2\ny,3\n") << QStringList{"\"abc,1", "x,2", "y,3"}
         << QList<qint64>{1, 2, 3} << "U--";
+    QTest::newRow("quote never closed, a quoted line next")
+        << QByteArray("\"abc,1\n\"next\",2\n") << QStringList{"\"abc,1", "\"next\",2"}
+        << QList<qint64>{1, 2} << "U-";
     QTest::newRow("1 MB line") << QByteArray("a,1\n") + QByteArray(1 << 20, 'z') + "\nb,2\n"
                                << QStringList{"a,1", "", "b,2"} << QList<qint64>{1, 2, 3} << "-L-";
 }
@@ -215,6 +220,23 @@ void TestCsv::missingFileIsTold()
     CsvFileWriter writer(m_dir.filePath("no/such/folder.csv"));
     QVERIFY(!writer.create());
     QCOMPARE(writer.error().code, 2);
+}
+
+void TestCsv::binaryFileIsTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true;
+    QTest::newRow("text") << QByteArray("\"a\",1\r\n") << false;
+    QTest::newRow("Windows-1252 text") << QByteArray("\"\xe9\x80\",1\r\n") << false;
+}
+
+void TestCsv::binaryFileIsTold()
+{
+    QFETCH(QByteArray, bytes);
+    CsvRecordReader reader(write(bytes));
+    QVERIFY(reader.open());
+    QTEST(reader.isBinary(), "binary");
 }
 
 QTEST_GUILESS_MAIN(TestCsv)
