@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 
 namespace toolkit {
 
@@ -33,6 +34,20 @@ private:
     }
 };
 
+// A name typed without a suffix takes the first filter's, in lower case where it lists one:
+// "tasks" is saved as "tasks.csv".
+QString defaultSuffix(const QString &filters)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QString first = filters.section(QStringLiteral(";;"), 0, 0);
+    QString suffix;
+    for (const QRegularExpressionMatch &m : pattern.globalMatch(first)) {
+        if (suffix.isEmpty() || m.captured(1) == m.captured(1).toLower())
+            suffix = m.captured(1);
+    }
+    return suffix;
+}
+
 QString choose(QWidget *parent, const QString &title, const QString &folder, const QString &filters,
                QFileDialog::AcceptMode mode, bool confirmOverwrite)
 {
@@ -45,6 +60,8 @@ QString choose(QWidget *parent, const QString &title, const QString &folder, con
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(defaultSuffix(filters));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -42,6 +43,8 @@ class TestFileChooser final : public QObject {
 private slots:
     void listingTheDataFolderKeepsTheDatabaseLocks_data();
     void listingTheDataFolderKeepsTheDatabaseLocks();
+    void nameWithoutSuffixTakesTheFilters_data();
+    void nameWithoutSuffixTakesTheFilters();
 };
 
 void TestFileChooser::listingTheDataFolderKeepsTheDatabaseLocks_data()
@@ -85,6 +88,38 @@ void TestFileChooser::listingTheDataFolderKeepsTheDatabaseLocks()
         toolkit::chooseFileToOpen(nullptr, "Choose File to Import", folder, "All (*)");
     QVERIFY(listed);
     QVERIFY(locksHeldOn(data.databasePath()) > 0);
+}
+
+void TestFileChooser::nameWithoutSuffixTakesTheFilters_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("lower-case suffix of the first filter")
+        << "Export Files (*.CSV *.csv);;All Files (*)"
+        << "tasks"
+        << "tasks.csv";
+    QTest::newRow("a suffix typed is kept") << "Export Files (*.CSV *.csv)"
+                                            << "tasks.txt"
+                                            << "tasks.txt";
+    QTest::newRow("no suffix to give") << "All Files (*)"
+                                       << "tasks"
+                                       << "tasks";
+}
+
+void TestFileChooser::nameWithoutSuffixTakesTheFilters()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, typed);
+    const QTemporaryDir folder;
+    onNextModal(this, [typed](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        dialog->selectFile(typed);
+        QMetaObject::invokeMethod(dialog, "accept"); // as Save does
+    });
+    const QString chosen =
+        toolkit::chooseFileToSave(nullptr, "Export File", folder.path(), filters);
+    QTEST(QFileInfo(chosen).fileName(), "saved");
 }
 
 QTEST_MAIN(TestFileChooser)
