@@ -1,4 +1,7 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR]
+#include "exchange/ExchangeTables.h"
+#include "exchange/ExportWindow.h"
+#include "exchange/ImportWindow.h"
 #include "exchange/Reports.h"
 #include "exchange/ViewLog.h"
 #include "organiser/BrowseClipboard.h"
@@ -38,6 +41,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -119,6 +123,19 @@ int main(int argc, char **argv)
     frame.setHandler(scheduler::Command::ClipboardSaver,
                      [&] { organiser::showClipboardSaver(store, &frame.notices(), frame.area()); });
     frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
+    for (const auto &[imports, exports, decl] : std::initializer_list<
+             std::tuple<scheduler::Command, scheduler::Command, const exchange::ExchangeDecl *>>{
+             {scheduler::Command::ImportSchedule, scheduler::Command::ExportSchedule,
+              &exchange::ScheduleExchange()},
+             {scheduler::Command::ImportContacts, scheduler::Command::ExportContacts,
+              &exchange::ContactExchange()},
+             {scheduler::Command::ImportTodo, scheduler::Command::ExportTodo,
+              &exchange::TodoExchange()}}) {
+        frame.setHandler(imports,
+                         [&store, &frame, d = decl] { exchange::ImportTable(*d, store, &frame); });
+        frame.setHandler(exports,
+                         [&store, &frame, d = decl] { exchange::ExportTable(*d, store, &frame); });
+    }
     using exchange::Report;
     for (const auto &[command, report] :
          std::initializer_list<std::pair<scheduler::Command, Report>>{

@@ -10,6 +10,12 @@ namespace scheduler {
 enum class Command {
     Setup,
     PrintSetup,
+    ImportSchedule,
+    ImportContacts,
+    ImportTodo,
+    ExportSchedule,
+    ExportContacts,
+    ExportTodo,
     ViewLog,
     Exit,
     ViewSchedule,

@@ -65,6 +65,14 @@ const QHash<QString, QString> &windowHelpPages()
         {QStringLiteral("About"), QStringLiteral("index.html")},
         {QStringLiteral("ViewLog"), QStringLiteral("data.html#event-log")},
         {QStringLiteral("ReportPreview"), QStringLiteral("import-export.html#reports")},
+        {QStringLiteral("ExportSchedule"), QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ExportContacts"), QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ExportTodo"), QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ImportSchedule"), QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ImportContacts"), QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ImportTodo"), QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ImportExport_AskPicture"),
+         QStringLiteral("import-export.html#exchange")},
         {QStringLiteral("SetReportTitle"), QStringLiteral("import-export.html#reports")},
     };
     return pages;

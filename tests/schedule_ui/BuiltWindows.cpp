@@ -3,6 +3,10 @@
 #include "DataFolder.h"
 #include "ManualClock.h"
 #include "RecordingSoundPlayer.h"
+#include "exchange/CsvFile.h"
+#include "exchange/ExchangeTables.h"
+#include "exchange/ExportWindow.h"
+#include "exchange/ImportWindow.h"
 #include "exchange/ViewLog.h"
 #include "organiser/BrowseClipboard.h"
 #include "organiser/BrowseContacts.h"
@@ -158,6 +162,20 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
     visit(&link);
     link.reject();
     contact.reject();
+
+    // The comma-delimited export and import windows.
+    OpenTable(ctx, TableId::Schedule);
+    {
+        exchange::ExportWindow exporting(exchange::ScheduleExchange(), ctx, nullptr);
+        visit(&exporting);
+    }
+    data.writeFile("in.csv", "\"SCH:Description\",\"SCH:Category\"\r\n\"Dentist\",\"Home\"\r\n");
+    exchange::CsvRecordReader importFile(data.path("in.csv"));
+    importFile.open();
+    {
+        exchange::ImportWindow importing(exchange::ScheduleExchange(), ctx, importFile, nullptr);
+        visit(&importing);
+    }
 
     // A report's preview, over a page of one record.
     static const toolkit::ReportDecl report{"BuiltReport",
