@@ -7,7 +7,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
+
+#include <algorithm>
+#include <sqlite3.h>
 
 namespace store {
 
@@ -23,6 +28,9 @@ QString nextConnectionName()
 QMutex openFilesMutex;
 QHash<QString, int> openFiles;
 QSet<Connection *> liveConnections;
+
+// The bulk transactions open on this thread's connections.
+thread_local QList<Connection *> bulkConnections;
 
 QString fileKey(const QString &path)
 {
@@ -54,6 +62,8 @@ std::unique_ptr<Connection> Connection::open(const QString &path, int busyTimeou
         return nullptr;
     }
     c->m_key = fileKey(path);
+    c->m_busyTimeoutMs = busyTimeoutMs;
+    c->waitWhenBusy();
     const QMutexLocker lock(&openFilesMutex);
     ++openFiles[c->m_key];
     liveConnections.insert(c.get());
@@ -134,11 +144,53 @@ QVariant Connection::scalar(const QString &sql, StoreError *error)
     return q.next() ? q.value(0) : QVariant();
 }
 
-void Connection::setBusyTimeout(int ms)
+void Connection::waitWhenBusy()
 {
-    const StoreError e = exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
-    if (!e.ok())
-        qCWarning(lcStore) << "cannot set the busy timeout:" << e.text();
+    const QVariant handle = m_db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData()))
+        sqlite3_busy_handler(db, &Connection::onBusy, this);
+}
+
+int Connection::onBusy(void *connection, int count)
+{
+    auto *waiting = static_cast<Connection *>(connection);
+    if (count == 0)
+        waiting->m_busySince.start();
+    bool yielded = false;
+    for (Connection *bulk : QList<Connection *>(bulkConnections)) {
+        if (bulk == waiting)
+            continue;
+        if (StoreError e = bulk->commit(); !e.ok())
+            bulk->m_bulkLoss = e;
+        yielded = true;
+    }
+    if (yielded)
+        return 1;
+    if (waiting->m_busySince.elapsed() >= waiting->m_busyTimeoutMs)
+        return 0;
+    QThread::msleep(ulong(std::min(count + 1, 20)));
+    return 1;
+}
+
+StoreError Connection::beginBulk()
+{
+    StoreError e = begin();
+    if (e.ok()) {
+        m_bulk = true;
+        m_bulkSince.start();
+        bulkConnections.append(this);
+    }
+    return e;
+}
+
+void Connection::endBulk()
+{
+    if (!m_bulk)
+        return;
+    m_bulk = false;
+    bulkConnections.removeAll(this);
 }
 
 StoreError Connection::begin()
@@ -151,10 +203,12 @@ StoreError Connection::begin()
 StoreError Connection::commit()
 {
     StoreError e = exec(QStringLiteral("COMMIT"));
-    if (e.ok())
+    if (e.ok()) {
         m_inTransaction = false;
-    else
+        endBulk();
+    } else {
         rollback();
+    }
     return e;
 }
 
@@ -164,6 +218,7 @@ void Connection::rollback()
     if (!e.ok())
         qCWarning(lcStore) << "rollback failed:" << e.text();
     m_inTransaction = false;
+    endBulk();
 }
 
 } // namespace store

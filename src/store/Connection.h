@@ -2,12 +2,14 @@
 
 #include "store/StoreError.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace store {
 
@@ -47,7 +49,7 @@ public:
     // First column of the first row of a query, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, StoreError *error);
 
-    void setBusyTimeout(int ms);
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     // BEGIN IMMEDIATE: takes the write lock now, so a transaction never fails half-way
     // because another process wrote first.
     StoreError begin();
@@ -55,8 +57,25 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // A transaction a bulk job (an import) keeps open from one of its steps to the next, so
+    // that it writes thousands of records in one instead of a few in each. It never keeps
+    // anyone waiting: another connection of this thread that finds the file locked commits it
+    // first, and the job commits it once it is BulkCommitMs old, which is as long as another
+    // process waits for it.
+    static constexpr int BulkCommitMs = 250;
+    StoreError beginBulk();
+    bool bulkDue() const { return m_bulk && m_bulkSince.elapsed() >= BulkCommitMs; }
+    // Why a bulk transaction that another writer committed could not be (it was rolled back);
+    // cleared as it is taken.
+    StoreError takeBulkLoss() { return std::exchange(m_bulkLoss, {}); }
+
 private:
     Connection(const QString &path, const QString &name);
+    void waitWhenBusy();
+    // SQLite's busy handler: commits this thread's bulk transactions, else waits a little
+    // while the timeout lasts. Non-zero: try again.
+    static int onBusy(void *connection, int count);
+    void endBulk();
 
     QString m_path;
     QString m_key; // the file as the process-wide count of open connections knows it
@@ -66,6 +85,11 @@ private:
 
     void close();
     bool m_inTransaction = false;
+    int m_busyTimeoutMs = BusyTimeoutMs;
+    QElapsedTimer m_busySince;
+    bool m_bulk = false;
+    QElapsedTimer m_bulkSince;
+    StoreError m_bulkLoss;
 };
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "store/Sql.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace store::sql {
@@ -79,7 +80,9 @@ QString selectList(const TableDef &def)
     return columns.join(u", ");
 }
 
-QString insertRecord(const TableDef &def)
+namespace {
+
+QString buildInsert(const TableDef &def)
 {
     QStringList columns;
     QStringList values;
@@ -89,6 +92,19 @@ QString insertRecord(const TableDef &def)
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(quoted(def.internalName), columns.join(u", "), values.join(u", "));
+}
+
+} // namespace
+
+QString insertRecord(const TableDef &def)
+{
+    // Made once per table (table definitions last as long as the program): a bulk import adds
+    // thousands of records a second.
+    static QHash<const TableDef *, QString> made;
+    QString &text = made[&def];
+    if (text.isEmpty())
+        text = buildInsert(def);
+    return text;
 }
 
 QString updateRecord(const TableDef &def)

@@ -34,6 +34,7 @@ private slots:
     void badFileIsRefusedUntouched();
     void lockedFileIsWaitedFor();
     void secondWindowKeepsTheFirstOnesWritesVisible();
+    void bulkTransactionGivesWayToAnotherWriter();
     void missingFileWithoutCreateEnds();
     void tagTableIsAWorkTable();
 };
@@ -328,6 +329,29 @@ void TestOpenTable::secondWindowKeepsTheFirstOnesWritesVisible()
     QCOMPARE(peerDescribes(1, "Changed by the peer"), 0);
     QVERIFY(addRow(first, TableId::Schedule, {{SCH::ID, 2}, {SCH::Description, "Two"}}).ok());
     QCOMPARE(peerDescribes(2, "Seen by the peer"), 0);
+}
+
+// An import keeps its transaction open between its steps; a window of the same process that
+// writes meanwhile must not wait for it (it would wait on the thread that has to commit).
+void TestOpenTable::bulkTransactionGivesWayToAnotherWriter()
+{
+    DataFolder data;
+    RecordContext importing(data.store());
+    QVERIFY(OpenTable(importing, TableId::Schedule));
+    Connection &bulk = *importing.connection(TableId::Schedule);
+    QVERIFY(bulk.beginBulk().ok());
+    QVERIFY(
+        addRow(importing, TableId::Schedule, {{SCH::ID, 1}, {SCH::Description, "Imported"}}).ok());
+
+    RecordContext window(data.store());
+    QVERIFY(OpenTable(window, TableId::Schedule));
+    QVERIFY(addRow(window, TableId::Schedule, {{SCH::ID, 2}, {SCH::Description, "Typed"}}).ok());
+    QVERIFY(!bulk.inTransaction());
+    QVERIFY(bulk.takeBulkLoss().ok());
+    QCOMPARE(data.rawScalar("SELECT group_concat(Description) FROM (SELECT * FROM S ORDER BY ID)")
+                 .toString(),
+             "Imported,Typed");
+    QVERIFY(data.messages().shown().empty());
 }
 
 void TestOpenTable::missingFileWithoutCreateEnds()
