@@ -65,20 +65,34 @@ bool CsvFileWriter::fail()
 
 bool CsvFileWriter::create()
 {
-    // Unbuffered: a line that cannot be written is told as it is added, not at the end.
+    // Unbuffered: the batches are the buffer, and a failure is told as a batch is written.
     return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
            fail();
 }
 
-bool CsvFileWriter::addLine(const QString &line)
+void CsvFileWriter::addLine(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + "\r\n";
-    return m_file.write(bytes) == bytes.size() || fail();
+    m_pending += line.toUtf8();
+    m_pending += "\r\n";
+}
+
+bool CsvFileWriter::flush()
+{
+    if (m_file.write(m_pending) == m_pending.size()) {
+        m_written += m_pending.size();
+        m_pending.clear();
+        return true;
+    }
+    fail();
+    // Part of a batch may have gone: the file goes back to its last complete line.
+    m_file.resize(m_written);
+    m_file.seek(m_written);
+    return false;
 }
 
 bool CsvFileWriter::close()
 {
-    const bool flushed = m_file.flush() || fail();
+    const bool flushed = m_pending.isEmpty() || flush();
     m_file.close();
     return flushed;
 }

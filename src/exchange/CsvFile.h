@@ -16,15 +16,19 @@ struct FileError {
     QString message() const;
 };
 
-// Writes an export file line by line, each ended by CR LF, in UTF-8. Every line written is
-// complete, so a file cut short by Cancel or an error still reads back.
+// Writes an export file line by line, each ended by CR LF, in UTF-8. Lines are kept until
+// flushed, a batch at a time; a batch that cannot be written is taken back out of the file
+// whole, so a file cut short by Cancel or an error holds complete lines only.
 class CsvFileWriter final {
 public:
     explicit CsvFileWriter(const QString &path) : m_file(path) {}
 
     // Creates the file, replacing one of the name. False: the reason is in error().
     bool create();
-    bool addLine(const QString &line);
+    void addLine(const QString &line);
+    // Writes the lines added since the last flush. False: the reason is in error(), and the
+    // lines are still held for another try.
+    bool flush();
     bool close();
     const FileError &error() const { return m_error; }
     QString fileName() const { return m_file.fileName(); }
@@ -34,6 +38,8 @@ private:
 
     QFile m_file;
     FileError m_error;
+    QByteArray m_pending;
+    qint64 m_written = 0;
 };
 
 // One record of an import file: its text without the line end, and the line it starts on.

@@ -16,9 +16,9 @@ ExportRun::ExportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
     : m_ctx(ctx), m_decl(decl), m_columns(std::move(columns)), m_file(file)
 {}
 
-bool ExportRun::writeLine(const QString &line)
+bool ExportRun::flush()
 {
-    while (!m_file.addLine(line)) {
+    while (!m_file.flush()) {
         if (m_ctx.messages().retry(QStringLiteral("Cannot ADD to ") + m_file.fileName(),
                                    m_file.error().message()) != store::Button::Retry) {
             m_done = m_failed = true;
@@ -33,7 +33,8 @@ bool ExportRun::writeNames()
     m_line.start();
     for (const ExportColumn &column : m_columns)
         m_line.append(exchangeName(m_decl.table, column.field), FieldKind::Text, true);
-    return writeLine(m_line.line());
+    m_file.addLine(m_line.line());
+    return flush();
 }
 
 qint64 ExportRun::total() const
@@ -65,11 +66,13 @@ qint64 ExportRun::step(int records)
         for (const ExportColumn &column : m_columns)
             m_line.append(exportedValue(row, column.field, column.picture),
                           pictureKind(column.picture));
-        if (!writeLine(m_line.line()))
-            return m_written;
-        ++m_written;
-        m_last = row;
+        m_file.addLine(m_line.line());
     }
+    if (!flush())
+        return m_written;
+    m_written += qint64(rows.size());
+    if (!rows.empty())
+        m_last = rows.back();
     m_done = int(rows.size()) < records;
     return m_written;
 }

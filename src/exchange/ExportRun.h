@@ -24,9 +24,9 @@ struct ExportColumn {
 };
 
 // Writes a table to an export file, a few records at a time, in the order of the table's
-// exchange key: one line per record, the chosen fields in the chosen order. A line that cannot
-// be written is offered to be tried again; given up, the export ends with the lines written
-// so far. The table must be open in the context.
+// exchange key: one line per record, the chosen fields in the chosen order. The lines of a
+// step that cannot be written are offered to be tried again; given up, the export ends with
+// the lines of the steps before. The table must be open in the context.
 class ExportRun final {
 public:
     ExportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
@@ -43,7 +43,8 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    bool writeLine(const QString &line);
+    // Writes the lines of a step, offering to try again while it fails.
+    bool flush();
 
     store::RecordContext &m_ctx;
     const ExchangeDecl &m_decl;

@@ -142,54 +142,103 @@ bool ImportRun::add(store::Connection &c, store::Record *record)
     for (;;) {
         store::StoreError e;
         for (int tries = 0; tries < NumberTries; ++tries) {
-            if (m_decl.numberField >= 0) {
-                // One above the highest, read inside the transaction that adds the record.
+            if (m_decl.numberField >= 0 && m_nextNumber == 0) {
+                // One above the highest, read once in the transaction that adds the records:
+                // no one else adds any while it is open.
                 store::Record highest(def);
                 e = store::KeyRead(def, def.autoNumberKey).backward().first(c, &highest);
                 if (!e.ok() && !e.is(store::ErrorCode::RecordNotAvailable))
                     break;
-                record->setNumber(m_decl.numberField,
-                                  e.ok() ? highest.number(m_decl.numberField) + 1 : 1);
+                m_nextNumber = e.ok() ? highest.number(m_decl.numberField) + 1 : 1;
             }
+            if (m_decl.numberField >= 0)
+                record->setNumber(m_decl.numberField, m_nextNumber);
             e = store::addRecord(c, record);
             if (!e.is(store::ErrorCode::DuplicateKey) || m_decl.numberField < 0)
                 break;
+            m_nextNumber = 0;
         }
-        if (e.ok())
+        if (e.ok()) {
+            ++m_nextNumber;
             return true;
+        }
         // Tell the user with no transaction open: the lines added so far are kept.
-        c.commit();
+        if (!commit())
+            return false;
         if (e.is(store::ErrorCode::DuplicateKey) && m_decl.numberField >= 0) {
             store::MessageArgs args = store::argsFor(m_decl.table, e);
-            if (m_ctx.messages().show(25, args) == store::Button::Retry && c.begin().ok())
+            m_nextNumber = 0;
+            if (m_ctx.messages().show(25, args) == store::Button::Retry && c.beginBulk().ok())
                 continue;
         } else {
-            m_ctx.messages().stop(
-                QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
-                QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
+            fail(e);
         }
         return false;
     }
+}
+
+void ImportRun::fail(const store::StoreError &e)
+{
+    m_ctx.messages().stop(QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
+                          QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
+    m_done = m_failed = true;
+}
+
+bool ImportRun::commit()
+{
+    store::Connection &c = *m_ctx.connection(m_decl.table);
+    if (!c.inTransaction())
+        return true;
+    const store::StoreError e = c.commit();
+    if (!e.ok())
+        m_added -= m_pending;
+    m_pending = 0;
+    if (!e.ok())
+        fail(e);
+    return e.ok();
+}
+
+void ImportRun::finish()
+{
+    if (!m_failed)
+        commit();
+    m_done = true;
+}
+
+ImportRun::~ImportRun()
+{
+    // Stopped half way (Cancel): what was added is kept.
+    if (store::Connection *c = m_ctx.connection(m_decl.table); c && c->inTransaction())
+        c->commit();
 }
 
 qint64 ImportRun::step(int lines)
 {
     if (m_done)
         return m_file.position();
+    store::Connection &c = *m_ctx.connection(m_decl.table);
     if (!m_started) {
         m_started = true;
         m_file.rewind();
         if (m_skipNames)
             m_file.next();
     }
-    store::Connection &c = *m_ctx.connection(m_decl.table);
-    if (const store::StoreError e = c.begin(); !e.ok()) {
-        m_ctx.messages().stop(QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
-                              QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
-        m_done = m_failed = true;
-        return m_file.position();
+    if (!c.inTransaction()) {
+        // Committed since the last step, by this run or by another writer that needed the
+        // file; or, when that failed, rolled back.
+        if (const store::StoreError lost = c.takeBulkLoss(); !lost.ok()) {
+            m_added -= m_pending;
+            m_pending = 0;
+            fail(lost);
+            return m_file.position();
+        }
+        m_pending = 0;
+        m_nextNumber = 0; // others may have added records meanwhile
+        if (const store::StoreError e = c.beginBulk(); !e.ok()) {
+            fail(e);
+            return m_file.position();
+        }
     }
-    int addedNow = 0;
     for (int n = 0; n < lines; ++n) {
         const std::optional<CsvRecord> line = m_file.next();
         if (!line) {
@@ -204,15 +253,10 @@ qint64 ImportRun::step(int lines)
             return m_file.position();
         }
         ++m_added;
-        ++addedNow;
+        ++m_pending;
     }
-    if (const store::StoreError e = c.commit(); !e.ok()) {
-        c.rollback();
-        m_added -= addedNow;
-        m_ctx.messages().stop(QStringLiteral("Cannot ADD to %1!").arg(QLatin1String(m_decl.what)),
-                              QStringLiteral("Error #%1 - %2").arg(int(e.code())).arg(e.text()));
-        m_done = m_failed = true;
-    }
+    if (m_done || c.bulkDue())
+        commit();
     return m_file.position();
 }
 

@@ -9,6 +9,7 @@ namespace store {
 class Connection;
 class Record;
 class RecordContext;
+class StoreError;
 } // namespace store
 
 namespace exchange {
@@ -65,8 +66,15 @@ public:
     ImportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
               std::vector<ImportColumn> columns, CsvRecordReader &file, bool skipNames);
 
-    // Reads up to so many more lines; returns the bytes of the file read so far.
+    ~ImportRun();
+    ImportRun(const ImportRun &) = delete;
+    ImportRun &operator=(const ImportRun &) = delete;
+
+    // Reads up to so many more lines; returns the bytes of the file read so far. The records
+    // added are committed a few times a second and at the end, not with every step.
     qint64 step(int lines);
+    // Stops here, keeping the records added (after Cancel).
+    void finish();
     bool done() const { return m_done; }
     bool failed() const { return m_failed; }
     int added() const { return m_added; }
@@ -77,6 +85,8 @@ private:
     // is not to be imported.
     bool fill(const CsvRecord &line, store::Record *record);
     bool add(store::Connection &c, store::Record *record);
+    bool commit();
+    void fail(const store::StoreError &e);
     void note(qint64 line, const QString &text, bool imported);
 
     store::RecordContext &m_ctx;
@@ -85,7 +95,9 @@ private:
     CsvRecordReader &m_file;
     bool m_skipNames;
     bool m_started = false;
+    qint64 m_nextNumber = 0; // the number the next record takes; 0 until read
     int m_added = 0;
+    int m_pending = 0; // added in the transaction still open
     std::vector<LineProblem> m_problems;
     bool m_done = false;
     bool m_failed = false;

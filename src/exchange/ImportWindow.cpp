@@ -107,8 +107,8 @@ ImportWindow::ImportWindow(const ExchangeDecl &decl, store::RecordContext &ctx,
     grid->addLayout(middle, 1, 1);
     grid->addWidget(m_targets, 1, 2);
     grid->addLayout(leftButtons, 2, 0);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -260,6 +260,7 @@ void ImportWindow::accept()
         QStringLiteral("Importing Records"));
     progress.setFinished([&run] { return run.done(); });
     progress.run();
+    run.finish();
     report(run);
     savePosition();
     QDialog::accept();

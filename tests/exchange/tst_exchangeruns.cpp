@@ -33,6 +33,7 @@ private slots:
     void filesOfOtherProgramsImport_data();
     void filesOfOtherProgramsImport();
     void aFailedWriteEndsTheExportWithCompleteLines();
+    void stoppedHalfWayKeepsWhatWasAdded();
 
 private:
     // Exports every offered field of the table, with the line of names.
@@ -285,6 +286,24 @@ void TestExchangeRuns::aFailedWriteEndsTheExportWithCompleteLines()
     QCOMPARE(m_data->messages().shown().size(), 2u);
     QCOMPARE(m_data->messages().shown().back().caption, "Cannot ADD to /dev/full");
     QCOMPARE(m_data->messages().shown().back().text, "Error #28 - No space left on device");
+}
+
+void TestExchangeRuns::stoppedHalfWayKeepsWhatWasAdded()
+{
+    QByteArray lines = "\"TDO:ToDo\"\r\n";
+    for (int i = 0; i < 60; ++i)
+        lines += "\"Item " + QByteArray::number(i) + "\"\r\n";
+    m_data->writeFile("in.csv", lines);
+    m_reader = std::make_unique<CsvRecordReader>(m_data->path("in.csv"));
+    QVERIFY(m_reader->open());
+    ImportAssignment assignment{{"@S1000"}, std::vector<int>(TodoExchange().targets.size(), -1)};
+    assignment.assignByName(TodoExchange(), {"TDO:ToDo"});
+    {
+        ImportRun run(*m_ctx, TodoExchange(), assignment.columns(TodoExchange()), *m_reader, true);
+        run.step(25); // then Cancel
+        QCOMPARE(run.added(), 25);
+    }
+    QCOMPARE(m_data->rawScalar("SELECT count(*) FROM ToDo").toInt(), 25);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeRuns)
