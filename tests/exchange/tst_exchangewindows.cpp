@@ -12,6 +12,7 @@
 #include "store/tables/Todo.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,8 @@ private slots:
     void toDoLineInTheDefaultPictures();
     void importShowsTheFileAndAssignsByName();
     void importWithoutAssignmentsIsRefused();
+    void fileThatIsNoRecordsIsRefused_data();
+    void fileThatIsNoRecordsIsRefused();
     void pictureMustBeginWithAnAt_data();
     void pictureMustBeginWithAnAt();
 
@@ -198,6 +201,40 @@ void TestExchangeWindows::importWithoutAssignmentsIsRefused()
     QCOMPARE(m_data->messages().shown().back().caption, "No Fields Selected for Import!");
     QCOMPARE(m_data->rawScalar("SELECT count(*) FROM ToDo").toInt(), 0);
     window.reject();
+}
+
+void TestExchangeWindows::fileThatIsNoRecordsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("empty") << QByteArray() << "That file is empty!  Please pick another file.";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                               << "That file is not a text file!  Please pick another file.";
+}
+
+void TestExchangeWindows::fileThatIsNoRecordsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    m_data->writeFile("chosen.csv", bytes);
+    // The file window is shown again after the notice; the second time the user gives up.
+    int asked = 0;
+    const std::function<void(QWidget *)> choose = [&](QWidget *w) {
+        auto *files = qobject_cast<QFileDialog *>(w);
+        if (++asked == 1) {
+            onNextModal(this, choose);
+            files->setDirectory(m_data->path(""));
+            files->selectFile("chosen.csv");
+            QMetaObject::invokeMethod(files, "accept");
+        } else {
+            files->reject();
+        }
+    };
+    onNextModal(this, choose);
+    ImportTable(TodoExchange(), m_data->store(), nullptr);
+    QCOMPARE(asked, 2);
+    QCOMPARE(m_data->messages().shown().size(), 1u);
+    QCOMPARE(m_data->messages().shown().back().caption, "Attention!");
+    QTEST(m_data->messages().shown().back().text, "told");
 }
 
 void TestExchangeWindows::pictureMustBeginWithAnAt_data()
