@@ -218,16 +218,23 @@ void TestExchangeWindows::fileThatIsNoRecordsIsRefused()
     m_data->writeFile("chosen.csv", bytes);
     // The file window is shown again after the notice; the second time the user gives up.
     int asked = 0;
-    const std::function<void(QWidget *)> choose = [&](QWidget *w) {
+    // The file window may still be reading its folder and take no name: it is tried again.
+    std::function<void(QWidget *)> choose;
+    std::function<void(QFileDialog *)> pick = [&](QFileDialog *files) {
+        files->setDirectory(m_data->path(""));
+        files->selectFile("chosen.csv");
+        QMetaObject::invokeMethod(files, "accept");
+        if (files->isVisible())
+            QTimer::singleShot(50, files, [&pick, files] { pick(files); });
+        else
+            onNextModal(this, choose); // the window shown again
+    };
+    choose = [&](QWidget *w) {
         auto *files = qobject_cast<QFileDialog *>(w);
-        if (++asked == 1) {
-            onNextModal(this, choose);
-            files->setDirectory(m_data->path(""));
-            files->selectFile("chosen.csv");
-            QMetaObject::invokeMethod(files, "accept");
-        } else {
+        if (++asked == 1)
+            pick(files);
+        else
             files->reject();
-        }
     };
     onNextModal(this, choose);
     ImportTable(TodoExchange(), m_data->store(), nullptr);
