@@ -187,16 +187,6 @@ void ExportWindow::changePicture()
     showPicture();
 }
 
-QList<QPair<QString, QString>> ExportWindow::exportFields() const
-{
-    QList<QPair<QString, QString>> fields;
-    for (int row = 0; row < m_chosen->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = m_chosen->topLevelItem(row);
-        fields.append({item->text(0), item->data(0, PictureRole).toString()});
-    }
-    return fields;
-}
-
 bool ExportWindow::exportTo(const QString &path)
 {
     std::vector<ExportColumn> columns;

@@ -32,8 +32,6 @@ public:
     void accept() override;
     void reject() override;
 
-    // The fields to write as the list holds them: name and picture.
-    QList<QPair<QString, QString>> exportFields() const;
     // Writes the file with the fields chosen; false when nothing was written (cancelled or
     // failed, the user told).
     bool exportTo(const QString &path);

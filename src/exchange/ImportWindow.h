@@ -38,7 +38,6 @@ public:
     void accept() override;
     void reject() override;
 
-    const ImportAssignment &assignment() const { return m_assignment; }
     // The run of the last OK, for what it added and what it told.
     const ImportRun *lastRun() const { return m_run.get(); }
 
