@@ -68,19 +68,39 @@ QString terminatorProgram()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tl97"));
-    QApplication::setWindowIcon(toolkit::ownIcon("tallimer97"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    QCoreApplication::setApplicationName(QStringLiteral("tl97"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TL97_VERSION));
     QCommandLineParser options;
     options.setApplicationDescription(
         QStringLiteral("Tallimer 97, a personal scheduler and organiser"));
     options.addHelpOption();
+    options.addVersionOption();
     options.addOption({QStringLiteral("data-dir"),
                        QStringLiteral("Keep the data in DIR instead of the user's data folder."),
                        QStringLiteral("DIR")});
-    options.process(app);
+    // Read before the desktop is reached: --help and --version answer on a terminal without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!options.parse(arguments)) {
+        std::fprintf(stderr, "tl97: %s\n", qPrintable(options.errorText()));
+        return 2;
+    }
+    if (options.isSet(QStringLiteral("help"))) {
+        // Without an application object yet, the text names no program.
+        std::fputs(qPrintable(options.helpText().replace(QStringLiteral("<executable_name>"),
+                                                         QStringLiteral("tl97"))),
+                   stdout);
+        return 0;
+    }
+    if (options.isSet(QStringLiteral("version"))) {
+        std::printf("tl97 %s\n", TL97_VERSION);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(toolkit::ownIcon("tallimer97"));
+    QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = dataFolder(options);
     if (const QString problem = store::useDataFolder(folder); !problem.isEmpty()) {
         std::fprintf(stderr, "tl97: cannot use the data folder %s: %s\n", qPrintable(folder),

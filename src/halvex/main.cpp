@@ -59,6 +59,16 @@ void report(int argc, char **argv, const QString &what, int error)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        std::puts("Usage: halvex NAME\n"
+                  "Ends the running program NAME at once: an executable's full path or the "
+                  "end of it\n(\"bin/editor\", \"editor\"), as a scheduled task's script "
+                  "names it. Processes of other\nusers, process 1, halvex's own parent and "
+                  "kernel threads are never ended. A failure is\nshown in a message box on "
+                  "the desktop, else written to standard error; the exit status\nis 0 "
+                  "whatever happens, as scripts expect.");
+        return 0;
+    }
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
