@@ -78,6 +78,9 @@ int main(int argc, char **argv)
     options.addOption({QStringLiteral("data-dir"),
                        QStringLiteral("Keep the data in DIR instead of the user's data folder."),
                        QStringLiteral("DIR")});
+    options.addOption({QStringLiteral("minimized"),
+                       QStringLiteral("Start minimised to the tray, whatever Setup says (as the "
+                                      "start with the desktop session does).")});
     // Read before the desktop is reached: --help and --version answer on a terminal without one.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -206,7 +209,7 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
                      [&frame](QSessionManager &) { frame.close(); });
 
-    frame.start();
+    frame.start(options.isSet(QStringLiteral("minimized")));
     const int result = QApplication::exec();
     store::installEventLog(nullptr);
     return result;

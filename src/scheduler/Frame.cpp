@@ -142,7 +142,7 @@ void Frame::setHandler(Command command, std::function<void()> handler)
     m_handlers[command] = std::move(handler);
 }
 
-void Frame::start()
+void Frame::start(bool minimized)
 {
     setWindowTitle(text(BaseTitle) + u' ' + text(Version));
     store::PutConfig(m_ctx, QStringLiteral("Version"), text(Version));
@@ -163,7 +163,7 @@ void Frame::start()
         if (wanted && m_handlers.count(command))
             run(command);
     }
-    if (s.startUpMinimized)
+    if (minimized || s.startUpMinimized)
         showMinimized();
     store::AddLog(QStringLiteral("Started"), windowTitle());
     m_timer->start(FirstTickMs);

@@ -57,7 +57,9 @@ public:
     void setEveryTick(std::function<void()> work) { m_everyTick = std::move(work); }
     // Builds the menus, restores the frame's place, shows it (or puts it in the tray) and
     // starts the timer; the first tick comes a second later.
-    void start();
+    // Shows the frame and what the settings open with it; minimised to the tray when told so
+    // (started with the session) or when the settings say so.
+    void start(bool minimized = false);
 
     QMdiArea *area() const { return m_area; }
     store::RecordContext &context() { return m_ctx; }

@@ -1,5 +1,6 @@
 #include "scheduler/Setup.h"
 
+#include "platform/SessionStart.h"
 #include "scheduler/ScriptRunner.h"
 #include "store/Config.h"
 #include "store/FileNames.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -155,6 +157,13 @@ QWidget *Setup::buildTab(const char *tab)
         else
             form->addRow(text(c.label), control);
     }
+    if (qstrcmp(tab, Tabs[0]) == 0) {
+        // Not a setting of the data folder: the desktop's own entry for this user.
+        m_sessionStart =
+            new QCheckBox(QStringLiteral("Start with the desktop session, minimised to the tray"));
+        m_sessionStart->setChecked(platform::startsWithSession());
+        form->addRow(m_sessionStart);
+    }
     return page;
 }
 
@@ -262,8 +271,28 @@ void Setup::resetWindowSettings()
     }
 }
 
+bool Setup::applySessionStart()
+{
+    const bool wanted = m_sessionStart->isChecked();
+    if (wanted == platform::startsWithSession())
+        return true;
+    const QString problem = platform::setStartWithSession(
+        wanted, QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--minimized"), QStringLiteral("--data-dir"), m_store.folder()});
+    if (problem.isEmpty())
+        return true;
+    m_store.messages().notify(
+        QStringLiteral("Start with the Session"),
+        QStringLiteral("The entry %1 could not be %2: %3.")
+            .arg(platform::sessionStartEntry(),
+                 wanted ? QStringLiteral("written") : QStringLiteral("removed"), problem));
+    return false;
+}
+
 void Setup::accept()
 {
+    if (!applySessionStart())
+        return;
     store::SaveSettings(m_ctx, m_dateFormatWhenOpened);
     toolkit::WindowPositions(m_store.folder()).save(this, text(Section));
     QDialog::accept();

@@ -10,6 +10,8 @@ namespace store {
 class Store;
 }
 
+class QCheckBox;
+
 namespace scheduler {
 
 class ScriptRunner;
@@ -32,6 +34,8 @@ public:
 private:
     QWidget *buildTab(const char *tab);
     QWidget *buildHousekeeping();
+    // Writes or removes the session's start entry as the box says; false (told) on a failure.
+    bool applySessionStart();
     QWidget *controlFor(const char *setting, const char *label);
     QComboBox *dateFormatList();
     void resetWindowSettings();
@@ -40,6 +44,7 @@ private:
     ScriptRunner *m_scripts;
     store::RecordContext m_ctx;
     QString m_dateFormatWhenOpened;
+    QCheckBox *m_sessionStart = nullptr;
 };
 
 } // namespace scheduler

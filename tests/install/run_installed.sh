@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the installed program, minimised, beside a tray on this display; waits for its
+# Starts the installed program, minimised as the session starts it, beside a tray on this display; waits for its
 # "Started" in the event log and for its icon in the tray.
 set -euo pipefail
 prefix="$1"
@@ -19,8 +19,9 @@ for _ in $(seq 1 200); do
     xwininfo -root -tree | grep -q '("panel" "trayer")' && break
     sleep 0.05
 done
-printf '[Settings]\nLogEvents=1\nStartUpMinimized=1\n' >"$data/TL97.INI"
-"$prefix/bin/tl97" --data-dir "$data" >/dev/null 2>&1 &
+printf '[Settings]\nLogEvents=1\n' >"$data/TL97.INI"
+# As the start with the desktop session starts it.
+"$prefix/bin/tl97" --minimized --data-dir "$data" >/dev/null 2>&1 &
 program=$!
 
 started=0

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "Rows.h"
+#include "platform/SessionStart.h"
 #include "scheduler/Setup.h"
 #include "store/Config.h"
 #include "store/OpenTable.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace store;
@@ -34,6 +36,8 @@ private slots:
     void housekeeping_data();
     void housekeeping();
     void resetForgetsSavedWindowPlaces();
+    void startWithTheSessionWritesAndRemovesTheEntry();
+    void sessionEntryQuotesItsArguments();
 
 private:
     std::unique_ptr<DataFolder> m_data;
@@ -195,6 +199,57 @@ void TestSetup::resetForgetsSavedWindowPlaces()
     }
     QCOMPARE(ProfileFile(m_data->path("POSITION.INI")).value("Other", "XPosit"), QString("7"));
     QCOMPARE(m_data->messages().shown().size(), 1u);
+}
+
+void TestSetup::startWithTheSessionWritesAndRemovesTheEntry()
+{
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString entry = config.filePath("autostart/org.tallimer97.Tallimer97.desktop");
+    const QString label = "Start with the desktop session, minimised to the tray";
+    {
+        Setup setup(m_data->store());
+        auto *box = child<QCheckBox>(&setup, label);
+        QVERIFY(box && !box->isChecked());
+        box->setChecked(true);
+        setup.accept();
+    }
+    QFile written(entry);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QVERIFY2(text.contains("\nExec=" + QCoreApplication::applicationFilePath() +
+                           " --minimized --data-dir " + m_data->store().folder() + "\n"),
+             qPrintable(text));
+    QVERIFY(text.startsWith("[Desktop Entry]\nType=Application\n"));
+    {
+        Setup setup(m_data->store());
+        auto *box = child<QCheckBox>(&setup, label);
+        QVERIFY(box->isChecked());
+        box->setChecked(false);
+        setup.reject(); // Cancel changes nothing
+    }
+    QVERIFY(QFile::exists(entry));
+    {
+        Setup setup(m_data->store());
+        child<QCheckBox>(&setup, label)->setChecked(false);
+        setup.accept();
+    }
+    QVERIFY(!QFile::exists(entry));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+void TestSetup::sessionEntryQuotesItsArguments()
+{
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QVERIFY(platform::setStartWithSession(true, "/opt/my apps/tl97",
+                                          {"--data-dir", R"(/home/a "b" $c\d)"})
+                .isEmpty());
+    QFile written(platform::sessionStartEntry());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(written.readAll())
+                .contains(R"(Exec="/opt/my apps/tl97" --data-dir "/home/a \\"b\\" \\$c\\\\d")"));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QTEST_MAIN(TestSetup)
