@@ -53,15 +53,18 @@ void TestProcesses::startedWithArgumentsFolderAndPriority_data()
 {
     QTest::addColumn<Priority>("priority");
     QTest::addColumn<int>("nice");
+    // Relative to the test's own: the suite may itself run niced.
+    const int own = getpriority(PRIO_PROCESS, 0);
     QTest::newRow("low") << Priority::Low << 19;
-    QTest::newRow("normal") << Priority::Normal << 0;
-    // Raised only where the system allows it: as root, by ten steps.
-    QTest::newRow("high") << Priority::High << (geteuid() == 0 ? -10 : 0);
+    QTest::newRow("normal") << Priority::Normal << own;
+    // Raised only where the system allows it: as root, to ten steps above normal.
+    QTest::newRow("high") << Priority::High << (geteuid() == 0 ? -10 : own);
 }
 
 void TestProcesses::startedWithArgumentsFolderAndPriority()
 {
     QFETCH(Priority, priority);
+    const int own = getpriority(PRIO_PROCESS, 0);
     Recorder recorder;
     int error = -1;
     auto process =
@@ -74,7 +77,7 @@ void TestProcesses::startedWithArgumentsFolderAndPriority()
     QCOMPARE(r.folder, QDir(m_dir.path()).canonicalPath());
     QTEST(r.nice, "nice");
     // Our own priority is left as it was.
-    QCOMPARE(getpriority(PRIO_PROCESS, 0), 0);
+    QCOMPARE(getpriority(PRIO_PROCESS, 0), own);
 }
 
 void TestProcesses::endedProgramsAreReaped()
