@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -112,11 +113,14 @@ void TestFileChooser::nameWithoutSuffixTakesTheFilters()
     QFETCH(QString, filters);
     QFETCH(QString, typed);
     const QTemporaryDir folder;
-    onNextModal(this, [typed](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
+    // The window may still be reading its folder and take no name: it is tried again.
+    std::function<void(QFileDialog *)> save = [&save, typed](QFileDialog *dialog) {
         dialog->selectFile(typed);
         QMetaObject::invokeMethod(dialog, "accept"); // as Save does
-    });
+        if (dialog->isVisible())
+            QTimer::singleShot(50, dialog, [&save, dialog] { save(dialog); });
+    };
+    onNextModal(this, [&save](QWidget *w) { save(qobject_cast<QFileDialog *>(w)); });
     const QString chosen =
         toolkit::chooseFileToSave(nullptr, "Export File", folder.path(), filters);
     QTEST(QFileInfo(chosen).fileName(), "saved");
