@@ -272,16 +272,19 @@ void ImportWindow::reject()
     QDialog::reject();
 }
 
-void ImportTable(const ExchangeDecl &decl, store::Store &store, QWidget *parent)
+void ImportTable(const ExchangeDecl &decl, store::Store &store, QWidget *parent,
+                 const std::function<QString()> &chooseFile)
 {
     store::RecordContext ctx(store);
     const store::TableUse table(ctx, decl.table);
     if (!table.isOpen())
         return;
     for (;;) {
-        const QString path =
-            toolkit::chooseFileToOpen(parent, QStringLiteral("Import File"), store.folder(),
-                                      QStringLiteral("Import Files (*.CSV *.csv);;All Files (*)"));
+        const QString path = chooseFile
+                                 ? chooseFile()
+                                 : toolkit::chooseFileToOpen(
+                                       parent, QStringLiteral("Import File"), store.folder(),
+                                       QStringLiteral("Import Files (*.CSV *.csv);;All Files (*)"));
         if (path.isEmpty())
             return;
         CsvRecordReader file(path);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -63,7 +65,10 @@ private:
     std::unique_ptr<ImportRun> m_run;
 };
 
-// Asks for the file and runs the import window of the table over the parent.
-void ImportTable(const ExchangeDecl &decl, store::Store &store, QWidget *parent);
+// Asks for the file (with `chooseFile` when given, else the file window) and runs the import
+// window of the table over the parent; a file that is empty or not text is told and another
+// asked for.
+void ImportTable(const ExchangeDecl &decl, store::Store &store, QWidget *parent,
+                 const std::function<QString()> &chooseFile = nullptr);
 
 } // namespace exchange

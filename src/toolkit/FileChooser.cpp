@@ -34,20 +34,6 @@ private:
     }
 };
 
-// A name typed without a suffix takes the first filter's, in lower case where it lists one:
-// "tasks" is saved as "tasks.csv".
-QString defaultSuffix(const QString &filters)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-    const QString first = filters.section(QStringLiteral(";;"), 0, 0);
-    QString suffix;
-    for (const QRegularExpressionMatch &m : pattern.globalMatch(first)) {
-        if (suffix.isEmpty() || m.captured(1) == m.captured(1).toLower())
-            suffix = m.captured(1);
-    }
-    return suffix;
-}
-
 QString choose(QWidget *parent, const QString &title, const QString &folder, const QString &filters,
                QFileDialog::AcceptMode mode, bool confirmOverwrite)
 {
@@ -68,6 +54,18 @@ QString choose(QWidget *parent, const QString &title, const QString &folder, con
 }
 
 } // namespace
+
+QString defaultSuffix(const QString &filters)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QString first = filters.section(QStringLiteral(";;"), 0, 0);
+    QString suffix;
+    for (const QRegularExpressionMatch &m : pattern.globalMatch(first)) {
+        if (suffix.isEmpty() || m.captured(1) == m.captured(1).toLower())
+            suffix = m.captured(1);
+    }
+    return suffix;
+}
 
 QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filters)

@@ -15,5 +15,8 @@ QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &f
 // With `confirmOverwrite` off an existing file is taken without asking (it is added to).
 QString chooseFileToSave(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filters, bool confirmOverwrite = true);
+// The suffix a name typed without one takes when saved: the first filter's, in lower case
+// where it lists one ("tasks" is saved as "tasks.csv"); empty when it has none.
+QString defaultSuffix(const QString &filters);
 
 } // namespace toolkit

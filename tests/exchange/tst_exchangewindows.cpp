@@ -12,7 +12,6 @@
 #include "store/tables/Todo.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,28 +215,10 @@ void TestExchangeWindows::fileThatIsNoRecordsIsRefused()
 {
     QFETCH(QByteArray, bytes);
     m_data->writeFile("chosen.csv", bytes);
-    // The file window is shown again after the notice; the second time the user gives up.
+    // The file is asked for again after the notice; the second time the user gives up.
     int asked = 0;
-    // The file window may still be reading its folder and take no name: it is tried again.
-    std::function<void(QWidget *)> choose;
-    std::function<void(QFileDialog *)> pick = [&](QFileDialog *files) {
-        files->setDirectory(m_data->path(""));
-        files->selectFile("chosen.csv");
-        QMetaObject::invokeMethod(files, "accept");
-        if (files->isVisible())
-            QTimer::singleShot(50, files, [&pick, files] { pick(files); });
-        else
-            onNextModal(this, choose); // the window shown again
-    };
-    choose = [&](QWidget *w) {
-        auto *files = qobject_cast<QFileDialog *>(w);
-        if (++asked == 1)
-            pick(files);
-        else
-            files->reject();
-    };
-    onNextModal(this, choose);
-    ImportTable(TodoExchange(), m_data->store(), nullptr);
+    ImportTable(TodoExchange(), m_data->store(), nullptr,
+                [&] { return ++asked == 1 ? m_data->path("chosen.csv") : QString(); });
     QCOMPARE(asked, 2);
     QCOMPARE(m_data->messages().shown().size(), 1u);
     QCOMPARE(m_data->messages().shown().back().caption, "Attention!");

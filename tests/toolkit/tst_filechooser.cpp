@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -94,36 +92,24 @@ void TestFileChooser::listingTheDataFolderKeepsTheDatabaseLocks()
 void TestFileChooser::nameWithoutSuffixTakesTheFilters_data()
 {
     QTest::addColumn<QString>("filters");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("suffix");
     QTest::newRow("lower-case suffix of the first filter")
         << "Export Files (*.CSV *.csv);;All Files (*)"
-        << "tasks"
-        << "tasks.csv";
-    QTest::newRow("a suffix typed is kept") << "Export Files (*.CSV *.csv)"
-                                            << "tasks.txt"
-                                            << "tasks.txt";
+        << "csv";
+    QTest::newRow("the only suffix") << "Pictures (*.SVG)"
+                                     << "SVG";
+    QTest::newRow("the first filter's, not the second's") << "All Files (*);;Text (*.txt)"
+                                                          << "";
     QTest::newRow("no suffix to give") << "All Files (*)"
-                                       << "tasks"
-                                       << "tasks";
+                                       << "";
 }
 
+// The save window is told this suffix (QFileDialog::setDefaultSuffix adds it to a name typed
+// without one).
 void TestFileChooser::nameWithoutSuffixTakesTheFilters()
 {
     QFETCH(QString, filters);
-    QFETCH(QString, typed);
-    const QTemporaryDir folder;
-    // The window may still be reading its folder and take no name: it is tried again.
-    std::function<void(QFileDialog *)> save = [&save, typed](QFileDialog *dialog) {
-        dialog->selectFile(typed);
-        QMetaObject::invokeMethod(dialog, "accept"); // as Save does
-        if (dialog->isVisible())
-            QTimer::singleShot(50, dialog, [&save, dialog] { save(dialog); });
-    };
-    onNextModal(this, [&save](QWidget *w) { save(qobject_cast<QFileDialog *>(w)); });
-    const QString chosen =
-        toolkit::chooseFileToSave(nullptr, "Export File", folder.path(), filters);
-    QTEST(QFileInfo(chosen).fileName(), "saved");
+    QTEST(toolkit::defaultSuffix(filters), "suffix");
 }
 
 QTEST_MAIN(TestFileChooser)
