@@ -229,24 +229,34 @@ void TestTextViewer::findWindowStartsASearch()
     QPushButton *findNext = button(viewer, "Find Next");
     QVERIFY(!findNext->isEnabled());
 
-    onNextModal(this, [](QWidget *w) {
-        QCOMPARE(w->windowTitle(), QString("Searching Text..."));
-        QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit *>());
+    // What the window shows is taken as it opens and checked once it has closed: a check
+    // failing inside would leave it open.
+    QString caption;
+    bool textFocused = false;
+    bool findAtFirst = true;
+    onNextModal(this, [&](QWidget *w) {
+        caption = w->windowTitle();
+        textFocused = w->focusWidget() == w->findChild<QLineEdit *>();
         QPushButton *find = button(w, "Find");
-        QVERIFY(!find->isEnabled()); // nothing to look for yet
+        findAtFirst = find->isEnabled();
         QTest::keyClicks(w->findChild<QLineEdit *>(), "STARTED");
         find->click();
     });
     button(viewer, "&Find...")->click();
+    QCOMPARE(caption, QString("Searching Text..."));
+    QVERIFY(textFocused);
+    QVERIFY(!findAtFirst); // nothing to look for yet
     QCOMPARE(viewer->currentRow(), 1);
     QVERIFY(findNext->isEnabled());
 
     // The window opens with the text empty; Cancel ends the search.
-    onNextModal(this, [](QWidget *w) {
-        QVERIFY(w->findChild<QLineEdit *>()->text().isEmpty());
+    bool emptyAtFirst = false;
+    onNextModal(this, [&](QWidget *w) {
+        emptyAtFirst = w->findChild<QLineEdit *>()->text().isEmpty();
         button(w, "Cancel")->click();
     });
     button(viewer, "&Find...")->click();
+    QVERIFY(emptyAtFirst);
     QVERIFY(!findNext->isEnabled());
 }
 
