@@ -4,7 +4,6 @@
 #include "store/Tables.h"
 #include "store/Text.h"
 
-
 namespace script::scriptfile {
 
 namespace {

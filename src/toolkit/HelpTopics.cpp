@@ -71,8 +71,7 @@ const QHash<QString, QString> &windowHelpPages()
         {QStringLiteral("ImportSchedule"), QStringLiteral("import-export.html#exchange")},
         {QStringLiteral("ImportContacts"), QStringLiteral("import-export.html#exchange")},
         {QStringLiteral("ImportTodo"), QStringLiteral("import-export.html#exchange")},
-        {QStringLiteral("ImportExport_AskPicture"),
-         QStringLiteral("import-export.html#exchange")},
+        {QStringLiteral("ImportExport_AskPicture"), QStringLiteral("import-export.html#exchange")},
         {QStringLiteral("SetReportTitle"), QStringLiteral("import-export.html#reports")},
     };
     return pages;

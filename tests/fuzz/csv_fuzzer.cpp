@@ -52,8 +52,7 @@ void checkRoundTrip(const QString &line)
 
 void checkFile(const uint8_t *data, size_t size)
 {
-    static const QString path =
-        QStringLiteral("/dev/shm/csv_fuzzer_%1.csv").arg(qint64(getpid()));
+    static const QString path = QStringLiteral("/dev/shm/csv_fuzzer_%1.csv").arg(qint64(getpid()));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
