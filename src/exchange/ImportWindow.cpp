@@ -8,6 +8,7 @@
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
 #include "store/Store.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/FileChooser.h"
 #include "toolkit/ProgressWindow.h"
 #include "toolkit/WindowPositions.h"
@@ -110,11 +111,8 @@ ImportWindow::ImportWindow(const ExchangeDecl &decl, store::RecordContext &ctx,
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ImportWindow::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ImportWindow::reject);
+    QDialogButtonBox *buttons =
+        toolkit::okCancelButtons(this, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addWidget(m_stripNames);

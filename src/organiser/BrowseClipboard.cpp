@@ -8,6 +8,7 @@
 #include "store/Settings.h"
 #include "store/Text.h"
 #include "store/tables/Clipboard.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/Icons.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/ListDecl.h"
@@ -21,7 +22,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace organiser {
@@ -142,11 +142,8 @@ void UpdateClipboard(const store::Record &entry, QWidget *parent)
                   new QLabel(store::FormatDate(entry.number(CLI::CLIPDATE))));
     facts->addRow(QStringLiteral("Time:"),
                   new QLabel(store::pictures::formatTime(entry.number(CLI::CLIPTIME))));
-    auto *buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cl&ose"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox *buttons =
+        toolkit::okCancelButtons(&dialog, QStringLiteral("&Ok"), QStringLiteral("Cl&ose"));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(facts);
     layout->addWidget(text, 1);

@@ -9,6 +9,7 @@
 #include "store/Store.h"
 #include "store/tables/Contact.h"
 #include "store/tables/ContactCategories.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FormDecl.h"
 #include "toolkit/FormPages.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,22 +70,17 @@ ContactForm::ContactForm(store::RecordContext &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("Update Contact"));
     m_pages->tabs()->addTab(m_related, QStringLiteral("Related Tasks"));
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ContactForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ContactForm::reject);
+    QDialogButtonBox *buttons = toolkit::okCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages->tabs());
     layout->addWidget(buttons);
 
     // A category typed is checked as the field is left for another of the form's fields; going
-    // to Cancel or to another window leaves it to OK.
+    // to the buttons (OK checks it itself) or to another window leaves it alone.
     FieldEditor *category = m_pages->editor(C_::ContactCategory);
-    connect(category, &FieldEditor::accepted, this, [this, cancel] {
+    connect(category, &FieldEditor::accepted, this, [this, buttons] {
         const QWidget *next = QApplication::focusWidget();
-        if (next && next != cancel && isAncestorOf(next))
+        if (next && isAncestorOf(next) && !buttons->isAncestorOf(next))
             categoryListed();
     });
 }

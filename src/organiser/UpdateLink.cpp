@@ -7,6 +7,7 @@
 #include "store/tables/Contact.h"
 #include "store/tables/Link.h"
 #include "store/tables/Schedule.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FormPages.h"
 #include "toolkit/ListDecl.h"
@@ -107,11 +108,7 @@ LinkForm::LinkForm(store::RecordContext &ctx, QWidget *parent)
     static_cast<QLineEdit *>(m_pages->editor(SCH::Description)->widget())->setReadOnly(true);
     connect(m_pages->button(RelateButton), &QPushButton::clicked, this, &LinkForm::relate);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &LinkForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &LinkForm::reject);
+    QDialogButtonBox *buttons = toolkit::okCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages->tabs());
     layout->addWidget(buttons);

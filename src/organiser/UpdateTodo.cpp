@@ -8,12 +8,12 @@
 #include "store/Store.h"
 #include "store/tables/Categories.h"
 #include "store/tables/Todo.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/FormPages.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -76,11 +76,7 @@ TodoForm::TodoForm(store::RecordContext &ctx, const store::Clock &clock, QWidget
     setWindowTitle(QStringLiteral("Update To Do Item"));
     m_controller.setConfirmDelete(false);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TodoForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TodoForm::reject);
+    QDialogButtonBox *buttons = toolkit::okCancelButtons(this, QStringLiteral("&Ok"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages->tabs());
     layout->addWidget(buttons);

@@ -11,6 +11,7 @@
 #include "store/ProfileFile.h"
 #include "store/Settings.h"
 #include "store/Store.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QCheckBox>
@@ -120,11 +121,7 @@ Setup::Setup(store::Store &store, ScriptRunner *scripts, QWidget *parent)
         tabs->addTab(buildTab(tab), text(tab));
     tabs->addTab(buildHousekeeping(), QStringLiteral("Housekeeping"));
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &Setup::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &Setup::reject);
+    QDialogButtonBox *buttons = toolkit::okCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);

@@ -3,6 +3,7 @@
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
 #include "store/Tables.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/WindowPositions.h"
 
@@ -10,7 +11,6 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -97,11 +97,7 @@ void RecordForm::build()
     auto *tabs = new QTabWidget;
     tabs->addTab(page, text(m_decl.tab));
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(text(m_decl.okText), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &RecordForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &RecordForm::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this, text(m_decl.okText));
 
     // A small form would have its caption cut short in the title bar, beside the window
     // manager's icon and buttons.

@@ -1,5 +1,6 @@
 #include "toolkit/ReportPreview.h"
 
+#include "toolkit/DialogButtons.h"
 #include "toolkit/FileChooser.h"
 
 #include <QButtonGroup>
@@ -217,11 +218,8 @@ void ReportPreview::askPrintRange()
     for (QRadioButton *b : {all, marked, unmarked, range})
         groupLayout->addWidget(b);
     groupLayout->addLayout(fromTo);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox *buttons =
+        okCancelButtons(&dialog, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(group);
     layout->addWidget(buttons);

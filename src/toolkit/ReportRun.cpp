@@ -8,6 +8,7 @@
 #include "store/Settings.h"
 #include "store/Store.h"
 #include "store/Tables.h"
+#include "toolkit/DialogButtons.h"
 #include "toolkit/Printing.h"
 #include "toolkit/ProgressWindow.h"
 #include "toolkit/ReportLayout.h"
@@ -19,7 +20,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace toolkit {
@@ -243,11 +243,7 @@ bool askReportTitle(QString *title, QWidget *parent)
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 50);
     auto *label = new QLabel(QStringLiteral("Report Title:"), &dialog);
     label->setBuddy(edit);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(&dialog, QStringLiteral("&Ok"));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(
         new QLabel(QStringLiteral("Leave the report title blank if you wish to use the default "

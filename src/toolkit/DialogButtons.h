@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QDialogButtonBox;
+
+namespace toolkit {
+
+// The buttons at the foot of a dialog: the first is the default (Enter) and accepts, the second
+// rejects (as Escape does); each calls the dialog's own accept() or reject().
+QDialogButtonBox *okCancelButtons(QDialog *dialog, const QString &ok = QStringLiteral("&OK"),
+                                  const QString &cancel = QStringLiteral("Cancel"));
+
+} // namespace toolkit
