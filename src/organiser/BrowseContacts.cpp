@@ -46,9 +46,23 @@ QString contactAsText(const store::Record &contact)
     return parts.join(u'\r') + u'\r';
 }
 
+namespace {
+
+// The list's orders, one tab each; letters of their own, apart from the buttons' and the
+// frame's menus'. The last lists one category's contacts.
+const TabDecl Orders[] = {{"&Last Name", C_::KEYLASTNAME},
+                          {"F&irst Name", C_::KEYFIRSTNAME},
+                          {"Wor&k/Day Phone", C_::KEYWORKPHONE},
+                          {"Home/E&vening Phone", C_::KEYHOMEPHONE},
+                          {"Fa&x", C_::KEYFAXNUMBER},
+                          {"E&mail", C_::KEYEMAIL},
+                          {"Ca&tegory", C_::KEYCATEGORY}};
+
+} // namespace
+
 bool shownInContactList(const store::Record &contact)
 {
-    for (const TabDecl &tab : ContactList::declaration().tabs) {
+    for (const TabDecl &tab : Orders) {
         for (int field : C_::table().keys[std::size_t(tab.key)].components) {
             if (!contact.text(field).trimmed().isEmpty())
                 return true;
@@ -65,21 +79,15 @@ ListDecl ContactList::declaration()
     const auto takeCurrent = [category](store::RecordContext &ctx) {
         *category = ctx.record(TableId::ContactCategories).text(CC::ContactCategory);
     };
+    std::vector<TabDecl> tabs(std::begin(Orders), std::end(Orders));
+    tabs[ByCategory].filter = [category](store::KeyRead &read) {
+        read.whereNoCase(C_::ContactCategory, *category);
+    };
     return ListDecl{
         .procedure = "BrowseContacts",
         .caption = "Contacts",
         .table = TableId::Contact,
-        // Letters of their own, apart from the buttons' and the frame's menus'.
-        .tabs = {{"&Last Name", C_::KEYLASTNAME},
-                 {"F&irst Name", C_::KEYFIRSTNAME},
-                 {"Wor&k/Day Phone", C_::KEYWORKPHONE},
-                 {"Home/E&vening Phone", C_::KEYHOMEPHONE},
-                 {"Fa&x", C_::KEYFAXNUMBER},
-                 {"E&mail", C_::KEYEMAIL},
-                 {"Ca&tegory", C_::KEYCATEGORY,
-                  [category](store::KeyRead &read) {
-                      read.whereNoCase(C_::ContactCategory, *category);
-                  }}},
+        .tabs = tabs,
         .columns = {{"Last Name", C_::LastName, 20},
                     {"First Name", C_::FirstName, 15},
                     {"Address Line 1", C_::AddressLine1, 20},
