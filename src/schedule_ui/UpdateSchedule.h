@@ -1,8 +1,8 @@
 #pragma once
 
+#include "schedule_ui/TaskRules.h"
 #include "schedule_ui/TaskServices.h"
 #include "store/FormController.h"
-#include "store/OpenTable.h"
 
 #include <QDialog>
 
@@ -12,9 +12,8 @@ namespace store {
 class RecordContext;
 }
 namespace toolkit {
-class FieldEditor;
 class FormPages;
-} // namespace toolkit
+}
 
 namespace schedule_ui {
 
@@ -25,8 +24,6 @@ class ScheduleForm final : public QDialog {
 
 public:
     static constexpr const char *Section = "UpdateSchedule";
-    // The time a task without a time of its own is given: the end of its day.
-    static constexpr qint64 NoTime = 8639500;
 
     ScheduleForm(store::RecordContext &ctx, const TaskServices &services,
                  QWidget *parent = nullptr);
@@ -44,48 +41,18 @@ public:
 private:
     store::Record &task() const;
     void primeNewTask();
-    void connectRules();
-    // Takes one field into the task and applies its rule; false, with a message, when the
-    // field cannot be read.
-    bool fieldAccepted(toolkit::FieldEditor *editor);
-    void takeAll();
-    void showField(int field);
-    void applyTaskTypeRule();
-    void applyScheduleTypeRule();
-    void applyMonthEndRule();
-    void applyAlarmRule();
-    void rememberSoundFile();
-    void checkNextDate();
-    void checkAdvanceWarning();
-    void fillMessage();
-    void pickDate(int field, bool checked);
-    void browseProgram();
-    void editScript();
-    void browseSound();
-    void play();
-    void editExceptions();
-    // A task that runs a program has a command; false, with a message on the Command page.
-    bool hasCommandIfNeeded();
-    // Decides what the task's exception rule changes; the form's write carries it out.
-    void applyExceptionRule();
     void savePosition();
 
     store::RecordContext &m_ctx;
     TaskServices m_services;
-    store::TableUse m_schedule;
-    store::TableUse m_categories;
-    store::TableUse m_holidays;
-    store::TableUse m_configuration;
-    store::TableUse m_scripting;
+    TaskTables m_tables;
     store::FormController m_controller;
     toolkit::FormPages *m_pages;
+    TaskRules *m_rules;
 };
 
 // Runs the form for the request in the context and returns its response.
 store::Response UpdateSchedule(store::RecordContext &ctx, const TaskServices &services,
                                QWidget *parent = nullptr);
-
-// Whether a task starts a program ("Run Program" or "Both"), and so may have a script.
-bool runsProgram(const store::Record &task);
 
 } // namespace schedule_ui

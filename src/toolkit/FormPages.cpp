@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,14 +23,22 @@ QString text(const char *s)
 
 } // namespace
 
-FormPages::FormPages(const std::vector<FormPage> &pages, store::TableId table, QObject *parent)
-    : FormPages(pages, store::tableDef(table), parent)
+FormPages::FormPages(const std::vector<FormPage> &pages, store::TableId table, QObject *parent,
+                     PagesAs as)
+    : FormPages(pages, store::tableDef(table), parent, as)
 {}
 
 FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &def,
-                     QObject *parent)
-    : QObject(parent), m_tabs(new QTabWidget)
+                     QObject *parent, PagesAs as)
+    : QObject(parent)
 {
+    if (as == PagesAs::Tabs) {
+        m_tabs = new QTabWidget;
+        connect(m_tabs, &QTabWidget::currentChanged, this, &FormPages::currentPageChanged);
+    } else {
+        m_steps = new QStackedWidget;
+        connect(m_steps, &QStackedWidget::currentChanged, this, &FormPages::currentPageChanged);
+    }
     for (const FormPage &p : pages) {
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
@@ -74,7 +83,12 @@ FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &
             }
         }
         pageLayout->addStretch();
-        m_tabs->addTab(page, text(p.title));
+        m_pages.push_back(page);
+        m_shown.push_back(true);
+        if (m_tabs)
+            m_tabs->addTab(page, text(p.title));
+        else
+            m_steps->addWidget(page);
     }
 }
 
@@ -95,14 +109,55 @@ QPushButton *FormPages::button(const char *name) const
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
+QWidget *FormPages::holder() const
+{
+    return m_tabs ? static_cast<QWidget *>(m_tabs) : m_steps;
+}
+
 QWidget *FormPages::page(int index) const
 {
-    return m_tabs->widget(index);
+    return m_pages.at(std::size_t(index));
 }
 
 void FormPages::setPageShown(int index, bool shown)
 {
-    m_tabs->setTabVisible(index, shown);
+    m_shown.at(std::size_t(index)) = shown;
+    if (m_tabs)
+        m_tabs->setTabVisible(index, shown);
+}
+
+int FormPages::currentPage() const
+{
+    return m_tabs ? m_tabs->currentIndex() : m_steps->currentIndex();
+}
+
+void FormPages::setCurrentPage(int index)
+{
+    if (m_tabs)
+        m_tabs->setCurrentIndex(index);
+    else
+        m_steps->setCurrentIndex(index);
+}
+
+int FormPages::pageOf(int field) const
+{
+    const FieldEditor *e = editor(field);
+    if (!e)
+        return -1;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (page(i)->isAncestorOf(e->widget()))
+            return i;
+    }
+    return -1;
+}
+
+int FormPages::shownPageFrom(int index, int step) const
+{
+    for (int i = index + step; i >= 0 && i < pageCount(); i += step) {
+        if (isPageShown(i))
+            return i;
+    }
+    return -1;
 }
 
 void FormPages::load(const store::Record &from)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QWidget;
 
@@ -51,29 +52,51 @@ struct FormPage {
     std::vector<FormSection> sections;
 };
 
-// The pages of a form built from their declaration, as tabs: one editor per field and the
-// buttons by name, in the order declared, which is also the order of the Tab key.
+// How the pages are presented: as tabs the user turns at will, or as steps taken one at a time
+// in order (a wizard), where a page not shown is passed over.
+enum class PagesAs { Tabs, Steps };
+
+// The pages of a form built from their declaration: one editor per field and the buttons by
+// name, in the order declared, which is also the order of the Tab key.
 class FormPages final : public QObject {
     Q_OBJECT
 
 public:
-    FormPages(const std::vector<FormPage> &pages, store::TableId table, QObject *parent = nullptr);
+    FormPages(const std::vector<FormPage> &pages, store::TableId table, QObject *parent = nullptr,
+              PagesAs as = PagesAs::Tabs);
     // Over a layout of the form's own: a table's fields and the values a form keeps beside them.
     FormPages(const std::vector<FormPage> &pages, const store::TableDef &def,
-              QObject *parent = nullptr);
+              QObject *parent = nullptr, PagesAs as = PagesAs::Tabs);
     ~FormPages() override;
 
+    // The tabs; nullptr when the pages are steps.
     QTabWidget *tabs() const { return m_tabs; }
+    // What holds the pages: the tabs, or the stack of steps.
+    QWidget *holder() const;
     const std::vector<FieldEditor *> &editors() const { return m_editors; }
     FieldEditor *editor(int field) const;
     QPushButton *button(const char *name) const;
     QWidget *page(int index) const;
+    int pageCount() const { return int(m_pages.size()); }
     void setPageShown(int index, bool shown);
+    bool isPageShown(int index) const { return m_shown.at(std::size_t(index)); }
+    int currentPage() const;
+    void setCurrentPage(int index);
+    // The page holding the field's control; -1 when no page has one.
+    int pageOf(int field) const;
+    // The nearest page after (step 1) or before (step -1) this one that is shown; -1 for none.
+    int shownPageFrom(int index, int step) const;
 
     void load(const store::Record &from);
 
+signals:
+    void currentPageChanged(int index);
+
 private:
-    QTabWidget *m_tabs;
+    QTabWidget *m_tabs = nullptr;
+    QStackedWidget *m_steps = nullptr;
+    std::vector<QWidget *> m_pages;
+    std::vector<bool> m_shown;
     std::vector<FieldEditor *> m_editors;
     std::map<QString, QPushButton *> m_buttons;
 };

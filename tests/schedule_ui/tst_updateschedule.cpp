@@ -227,14 +227,14 @@ void TestUpdateSchedule::noneHidesTheTimeAndEndsTheDay()
     choose(SCH::TaskType, "Both");
     QVERIFY(editor(SCH::Time)->isShown());
     QCOMPARE(qobject_cast<QLineEdit *>(editor(SCH::Time)->widget())->text(),
-             pictures::formatTime(ScheduleForm::NoTime));
+             pictures::formatTime(schedule_ui::TaskRules::NoTime));
     choose(SCH::TaskType, "Run Program");
     QVERIFY(!tabs->isTabVisible(schedule_ui::TaskPageMessage));
     QVERIFY(tabs->isTabVisible(schedule_ui::TaskPageCommand));
     choose(SCH::TaskType, "None");
     m_form->accept();
     const Record t = storedTask(*m_ctx, m_ctx->record(TableId::Schedule).number(SCH::ID));
-    QCOMPARE(t.number(SCH::Time), ScheduleForm::NoTime);
+    QCOMPARE(t.number(SCH::Time), schedule_ui::TaskRules::NoTime);
     QCOMPARE(t.text(SCH::TaskType), QString("None"));
 }
 
