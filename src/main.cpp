@@ -17,6 +17,7 @@
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/TaskServices.h"
+#include "schedule_ui/TaskWizards.h"
 #include "scheduler/Frame.h"
 #include "scheduler/Launcher.h"
 #include "script/Interpreter.h"
@@ -131,6 +132,14 @@ int main(int argc, char **argv)
         &frame.notices(), windows.get()};
     frame.setHandler(scheduler::Command::ViewSchedule,
                      [&] { schedule_ui::ScheduleBrowser::open(store, tasks, frame.area()); });
+    for (const auto &[command, wizard] :
+         std::initializer_list<std::pair<scheduler::Command, schedule_ui::TaskWizard::Kind>>{
+             {scheduler::Command::AddMessageWizard, schedule_ui::TaskWizard::AddMessage},
+             {scheduler::Command::AddProgramWizard, schedule_ui::TaskWizard::AddProgram},
+             {scheduler::Command::AddTaskWizard, schedule_ui::TaskWizard::AddTask}})
+        frame.setHandler(command, [&store, &tasks, &frame, kind = wizard] {
+            schedule_ui::showAddWizard(kind, store, tasks, &frame);
+        });
     frame.setHandler(scheduler::Command::ScheduleCategories, [&] {
         toolkit::showInArea(schedule_ui::BrowseCategories(tasks), store, frame.area());
     });

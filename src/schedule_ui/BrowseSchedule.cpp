@@ -5,6 +5,7 @@
 #include "schedule_ui/QuickStart.h"
 #include "schedule_ui/SelectedDay.h"
 #include "schedule_ui/TaskLook.h"
+#include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
 #include "scheduler/TaskNotices.h"
 #include "script_ui/BrowseScripting.h"
@@ -93,9 +94,13 @@ ListDecl ScheduleBrowser::declaration()
         {Action::Copy, "Cop&y", "Copy the highlighted task to a new task"},
         {Action::Change, "&Edit", "Edit the highlighted task"},
         {Action::Delete, "&Delete", "Delete the highlighted task"},
+        {Action::Custom, "Reschedule",
+         "Rescheduling Wizard - ideal for holidays, and temporary changes",
+         act(&ScheduleBrowser::reschedule), true},
     };
     std::vector<MenuDecl> menu{
-        {"&Add", true}, {"&Edit", true}, {"&Delete", true}, {}, {"Cop&y", true}, {}};
+        {"&Add", true},      {"&Edit", true}, {"&Delete", true}, {}, {"Cop&y", true}, {},
+        {"Reschedule", true}};
     if (m_services.runNow) {
         buttons.push_back({Action::Custom, "Run Now", "Run the highlighted task",
                            act(&ScheduleBrowser::runNow), true});
@@ -243,6 +248,17 @@ void ScheduleBrowser::pickCategory()
     store::RecordContext &ctx = m_window->context();
     if (pick(SelectCategories(), ctx, m_window) == store::Response::Completed)
         setCategory(ctx.record(TableId::Categories).text(store::CAT::Category));
+}
+
+void ScheduleBrowser::reschedule()
+{
+    store::RecordContext &ctx = m_window->context();
+    store::Record &task = ctx.record(TableId::Schedule);
+    if (!readHighlighted(&task))
+        return;
+    ctx.request = store::Request::Insert;
+    if (SpecialEventWizard(ctx, m_services, m_window) == store::Response::Completed)
+        m_window->reload();
 }
 
 void ScheduleBrowser::runNow()

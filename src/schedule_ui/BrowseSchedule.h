@@ -55,6 +55,8 @@ private:
     bool readHighlighted(store::Record *task) const;
     void pickDay();
     void pickCategory();
+    // The rescheduling wizard on a copy of the highlighted task.
+    void reschedule();
     void runNow();
     void editScript();
     qint64 today() const;

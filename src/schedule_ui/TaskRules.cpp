@@ -158,14 +158,25 @@ void TaskRules::takeAll()
         e->take(task());
 }
 
-bool TaskRules::acceptAll()
+bool TaskRules::acceptAll(bool dateMustFit)
 {
     takeAll();
     for (FieldEditor *e : m_pages.editors()) {
         if (!fieldAccepted(e))
             return false;
     }
+    if (dateMustFit && !dateFits()) {
+        m_pages.setCurrentPage(m_pages.pageOf(SCH::Date));
+        editor(SCH::Date)->focusWidget()->setFocus();
+        return false;
+    }
     return hasCommandIfNeeded();
+}
+
+bool TaskRules::dateFits() const
+{
+    const store::Record &t = task();
+    return t.number(SCH::Date) == 0 || scheduler::DateFitsSchedule(t, t.number(SCH::Date));
 }
 
 void TaskRules::showField(int field)
@@ -269,7 +280,7 @@ void TaskRules::rememberSoundFile()
 void TaskRules::checkNextDate()
 {
     store::Record &t = task();
-    if (t.number(SCH::Date) != 0 && !scheduler::DateFitsSchedule(t, t.number(SCH::Date)))
+    if (!dateFits())
         m_ctx.messages().notify(QStringLiteral("Warning"),
                                 QStringLiteral("Date given does not match schedule type."));
     // A preset the user keeps by hand in the settings file: warn so long before each task.
@@ -309,6 +320,8 @@ void TaskRules::fillMessage()
         description->take(task());
     task().setText(SCH::Message, task().text(SCH::Description));
     showField(SCH::Message);
+    // The description is offered: what the user types replaces it.
+    editor(SCH::Message)->selectAll();
 }
 
 void TaskRules::pickDate(int field, bool checked)

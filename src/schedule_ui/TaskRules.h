@@ -50,9 +50,9 @@ public:
     // Takes every control's value into the task.
     void takeAll();
     // Takes every value and checks each as if the user had just left its control; false, with
-    // a message and the keyboard in the control at fault, when one is refused or a task that
-    // runs a program has no command.
-    bool acceptAll();
+    // a message and the keyboard in the control at fault, when one is refused, a task that
+    // runs a program has no command, or (when it must) the next date does not fit the schedule.
+    bool acceptAll(bool dateMustFit = false);
     // Decides what the task's exception rule changes; the controller's write carries it out.
     // A new task has no shifted copy of an earlier time to replace.
     void applyExceptionRule(store::FormController &controller, bool replacePrevious);
@@ -74,6 +74,7 @@ private:
     void applyAlarmRule();
     void rememberSoundFile();
     void checkNextDate();
+    bool dateFits() const;
     void checkAdvanceWarning();
     void fillMessage();
     void pickDate(int field, bool checked);

@@ -361,6 +361,14 @@ QString FieldEditor::take(store::Record &into) const
     return QString();
 }
 
+void FieldEditor::selectAll()
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_widget))
+        line->selectAll();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(m_widget))
+        memo->selectAll();
+}
+
 void FieldEditor::setShown(bool shown)
 {
     m_widget->setVisible(shown);

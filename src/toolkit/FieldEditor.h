@@ -44,6 +44,8 @@ public:
 
     // The names a drop list offers; a stored value not among them is offered too.
     void setChoices(const QStringList &choices);
+    // Selects what a typed field shows, so that typing replaces it.
+    void selectAll();
     void setShown(bool shown);
     void setEnabled(bool enabled);
     bool isShown() const;

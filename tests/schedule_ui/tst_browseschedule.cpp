@@ -260,8 +260,8 @@ void TestBrowseSchedule::theMenuMirrorsTheButtons()
         menu->close();
     });
     emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
-    QCOMPARE(shown, (QStringList{"&Add", "&Edit", "&Delete", "-", "Cop&y", "-", "Run Now",
-                                 "Quick Start"}));
+    QCOMPARE(shown, (QStringList{"&Add", "&Edit", "&Delete", "-", "Cop&y", "-", "Reschedule",
+                                 "Run Now", "Quick Start"}));
     QCOMPARE(quickStarts, (QStringList{"Start Now", "-", "5 minutes", "10 minutes", "30 minutes",
                                        "1 hour", "2 hours", "3 hours", "-", "Cancel"}));
 
@@ -272,7 +272,7 @@ void TestBrowseSchedule::theMenuMirrorsTheButtons()
     });
     emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
     QCOMPARE(shown, (QStringList{"&Add", "&Edit (off)", "&Delete (off)", "-", "Cop&y (off)", "-",
-                                 "Run Now (off)", "Quick Start (off)"}));
+                                 "Reschedule (off)", "Run Now (off)", "Quick Start (off)"}));
 }
 
 void TestBrowseSchedule::quickStartAddsAOneTimeCopy_data()
