@@ -139,7 +139,7 @@ void Wizard::stepShown(int step)
 bool Wizard::leaveControl(QPushButton *to)
 {
     to->setFocus(Qt::OtherFocusReason);
-    return to->hasFocus();
+    return focusWidget() == to;
 }
 
 void Wizard::next()

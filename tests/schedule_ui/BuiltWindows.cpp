@@ -20,6 +20,7 @@
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/TaskServices.h"
+#include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
 #include "scheduler/About.h"
 #include "scheduler/Frame.h"
@@ -72,6 +73,15 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
     task.start();
     visit(&task);
     task.reject();
+
+    for (auto kind : {schedule_ui::TaskWizard::AddMessage, schedule_ui::TaskWizard::AddProgram,
+                      schedule_ui::TaskWizard::AddTask, schedule_ui::TaskWizard::Reschedule}) {
+        ctx.request = Request::Insert;
+        schedule_ui::TaskWizard wizard(kind, ctx, services, nullptr);
+        wizard.start();
+        visit(&wizard);
+        wizard.reject();
+    }
 
     scheduler::ScheduleExceptions exceptions(ctx);
     visit(&exceptions);

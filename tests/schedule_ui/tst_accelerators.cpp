@@ -1,5 +1,6 @@
 #include "BuiltWindows.h"
 #include "DataFolder.h"
+#include "toolkit/Wizard.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -77,8 +78,15 @@ QStringList collisions(QWidget *window)
         if (!qobject_cast<QTabWidget *>(bar->parentWidget()) && bar->isVisibleTo(window))
             listTabs << bar;
     }
-    if (tabWidgets.isEmpty() && listTabs.isEmpty())
+    if (auto *wizard = qobject_cast<toolkit::Wizard *>(window)) {
+        for (int i = 0; i < wizard->pages().pageCount(); ++i) {
+            wizard->showStep(i);
+            found << shared(name + " > " + wizard->declaration().steps[std::size_t(i)].page.title,
+                            acceleratedTexts(window));
+        }
+    } else if (tabWidgets.isEmpty() && listTabs.isEmpty()) {
         found << shared(name, acceleratedTexts(window));
+    }
     for (QTabBar *tabs : listTabs) {
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
