@@ -3,6 +3,7 @@
 #include "toolkit/FieldEditor.h"
 #include "toolkit/Icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -47,6 +48,22 @@ QWidget *firstControl(const FormPages &pages, int step)
 
 constexpr QSize BannerSize(164, 314);
 
+// A step button whose letter acts at once rather than after the click is shown, so that the
+// keys typed after Alt+N reach the step it went to.
+class StepButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::Shortcut || !isEnabled())
+            return QPushButton::event(e);
+        click();
+        return true;
+    }
+};
+
 } // namespace
 
 QPixmap wizardBanner(const char *picture, QSize size)
@@ -70,9 +87,9 @@ QPixmap wizardBanner(const char *picture, QSize size)
 Wizard::Wizard(const WizardDecl &decl, store::TableId table, QWidget *parent)
     : QDialog(parent), m_decl(decl),
       m_pages(new FormPages(pagesOf(decl), table, this, PagesAs::Steps)), m_heading(new QLabel),
-      m_back(new QPushButton(QStringLiteral("<- &Back"))),
-      m_next(new QPushButton(QStringLiteral("&Next ->"))),
-      m_finish(new QPushButton(QStringLiteral("&Finish")))
+      m_back(new StepButton(QStringLiteral("<- &Back"))),
+      m_next(new StepButton(QStringLiteral("&Next ->"))),
+      m_finish(new StepButton(QStringLiteral("&Finish")))
 {
     setObjectName(QLatin1String(decl.procedure));
     setWindowTitle(QLatin1String(decl.caption));

@@ -176,9 +176,9 @@ void TestScriptEditor::scriptWrittenRunExportedClearedImportedRunAgain()
     desktop.keys({"alt+o"});
     QVERIFY(desktop.waitUntilGone("^Scripting$"));
 
-    // Run Now, from the pop-up menu: the fifth item.
+    // Run Now, from the pop-up menu: the sixth item.
     desktop.activate(frame);
-    desktop.keys({"Menu", "Down", "Down", "Down", "Down", "Down", "Return"});
+    desktop.keys({"Menu", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     QVERIFY2(waitForSaid("closed text=typed by a script", 2), m_said.constData());
 
     ::kill(pid_t(m_program.processId()), SIGTERM);

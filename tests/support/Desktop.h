@@ -86,8 +86,8 @@ public:
     }
 
     // Clicks at a point of the window, counted from its top left corner; a negative y counts
-    // from its bottom.
-    void click(const QString &window, int x, int y) const
+    // from its bottom. Button 3 is the right one.
+    void click(const QString &window, int x, int y, int button = 1) const
     {
         if (y < 0) {
             const QByteArray shape = xdotool({"getwindowgeometry", "--shell", window});
@@ -97,7 +97,7 @@ public:
             }
         }
         xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click",
-                 "1"});
+                 QString::number(button)});
     }
 
     void keys(const QStringList &keys) const
