@@ -10,6 +10,7 @@
 #include "schedule_ui/QuickStart.h"
 #include "schedule_ui/SelectedDay.h"
 #include "schedule_ui/TaskLook.h"
+#include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
 #include "scheduler/TaskNotices.h"
 #include "store/Dates.h"
@@ -66,6 +67,7 @@ private slots:
     void addingInTheCategoryViewGivesTheCategory();
     void copyStartsFromTheHighlightedTask();
     void theShownDayFollowsMidnight();
+    void rescheduleAddsAnEventForTheHighlightedTask();
     void runNowTakesTheTaskAsStored();
     void runNowFromTheMenu();
     void scriptingOnlyForTasksThatStartAProgram();
@@ -88,6 +90,16 @@ private:
                 act(form);
             else
                 onForm(act);
+        });
+    }
+
+    void onWizard(std::function<void(schedule_ui::TaskWizard *)> act)
+    {
+        onNextModal(this, [this, act](QWidget *w) {
+            if (auto *wizard = qobject_cast<schedule_ui::TaskWizard *>(w))
+                act(wizard);
+            else
+                onWizard(act);
         });
     }
 
@@ -234,7 +246,7 @@ void TestBrowseSchedule::buttonsFollowTheTabAndTheList()
     m_window->show();
     QVERIFY(button("&Pick Day")->isVisible());
     QVERIFY(!button("&Pick Category")->isVisible());
-    for (const char *needsTask : {"Cop&y", "&Edit", "&Delete", "Run Now"})
+    for (const char *needsTask : {"Cop&y", "&Edit", "&Delete", "Reschedule", "Run Now"})
         QVERIFY2(!button(needsTask)->isEnabled(), needsTask);
     QVERIFY(button("&Add")->isEnabled());
     m_window->selectTab(ScheduleBrowser::ByCategory);
@@ -335,6 +347,34 @@ void TestBrowseSchedule::quickStartAddsAOneTimeCopy()
     // The task it came from is left as it was.
     QVERIFY(loadRow(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 7));
     QCOMPARE(m_ctx->record(TableId::Schedule).number(SCH::Disabled), 1);
+}
+
+void TestBrowseSchedule::rescheduleAddsAnEventForTheHighlightedTask()
+{
+    addTask(1, "Report", day(2026, 12, 10));
+    addTask(2, "Backup", day(2026, 12, 11), {{SCH::ScheduleType, "Day of Week"}, {SCH::Friday, 1}});
+    openBrowser();
+    m_window->selectTab(ScheduleBrowser::AllByDate);
+    highlight("Backup");
+    QString caption;
+    QString description;
+    onWizard([&](schedule_ui::TaskWizard *wizard) {
+        caption = wizard->windowTitle();
+        description =
+            qobject_cast<QLineEdit *>(wizard->pages().editor(SCH::Description)->widget())->text();
+        wizard->showStep(wizard->pages().pageCount() - 1);
+        for (auto *b : wizard->findChildren<QPushButton *>()) {
+            if (b->text() == "&Finish")
+                b->click();
+        }
+        if (wizard->isVisible())
+            wizard->reject();
+    });
+    button("Reschedule")->click();
+    QCOMPARE(caption, QString("Reschedule Event Wizard"));
+    QCOMPARE(description, QString("Backup"));
+    // The list shows the event beside the task.
+    QCOMPARE(column(4), (QStringList{"Report", "Backup", "Backup"}));
 }
 
 void TestBrowseSchedule::aPickedDayIsWhereNewTasksStart()
