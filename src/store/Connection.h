@@ -50,6 +50,7 @@ public:
     QVariant scalar(const QString &sql, StoreError *error);
 
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
     // BEGIN IMMEDIATE: takes the write lock now, so a transaction never fails half-way
     // because another process wrote first.
     StoreError begin();
