@@ -65,6 +65,28 @@ StoreError ClrTag_(Connection &tags, int table, qint64 position)
     return deleteRecord(tags, TF_::table(), tag.position());
 }
 
+StoreError setTags(Connection &tags, int table, const std::vector<Record> &records, int valueField)
+{
+    return inTransaction(tags, [&] {
+        for (const Record &r : records) {
+            if (StoreError e = SetTag_(tags, table, r.position(), r.text(valueField)); !e.ok())
+                return e;
+        }
+        return StoreError();
+    });
+}
+
+StoreError clearTags(Connection &tags, int table, const std::vector<Record> &records)
+{
+    return inTransaction(tags, [&] {
+        for (const Record &r : records) {
+            if (StoreError e = ClrTag_(tags, table, r.position()); !e.ok())
+                return e;
+        }
+        return StoreError();
+    });
+}
+
 bool isTagged(Connection &tags, int table, qint64 position, StoreError *error)
 {
     Record tag(TF_::table());

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "store/Record.h"
 #include "store/StoreError.h"
 
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 // Marks on records (TagFile_): a mark names a table by its number and a record by its position,
 // and carries a value of its own. The marks of this program are all in set 0.
@@ -15,6 +18,9 @@ class Connection;
 StoreError SetTag_(Connection &tags, int table, qint64 position, const QString &value);
 // Removes the record's mark where it has one.
 StoreError ClrTag_(Connection &tags, int table, qint64 position);
+// Marks, or unmarks, several records in one transaction; a mark's value is the record's field.
+StoreError setTags(Connection &tags, int table, const std::vector<Record> &records, int valueField);
+StoreError clearTags(Connection &tags, int table, const std::vector<Record> &records);
 bool isTagged(Connection &tags, int table, qint64 position, StoreError *error);
 // The positions of the table's marked records, in order.
 QList<qint64> taggedPositions(Connection &tags, int table, StoreError *error);
