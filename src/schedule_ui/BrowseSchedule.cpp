@@ -3,6 +3,7 @@
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/QuickStart.h"
+#include "schedule_ui/SearchSchedule.h"
 #include "schedule_ui/SelectedDay.h"
 #include "schedule_ui/TaskLook.h"
 #include "schedule_ui/TaskWizards.h"
@@ -32,8 +33,6 @@ namespace TF_ = store::TF_;
 
 namespace {
 
-// The table number under which search marks on tasks are kept.
-constexpr int MarkedTable = 1;
 constexpr int DayCheckMs = 1000;
 
 QVariant taskLook(const store::Record &task, int role)
@@ -118,6 +117,8 @@ ListDecl ScheduleBrowser::declaration()
     buttons.push_back({Action::Custom, "&Pick Category",
                        "Select a category for which to view tasks",
                        act(&ScheduleBrowser::pickCategory), false, ByCategory});
+    buttons.push_back({Action::Custom, "Search", "Select criteria for schedule view",
+                       act(&ScheduleBrowser::search), false, Marked});
 
     const TaskServices services = m_services;
     return ListDecl{
@@ -212,7 +213,7 @@ QList<qint64> ScheduleBrowser::markedTasks() const
     std::vector<store::Record> rows;
     store::KeyRead(TF_::table(), TF_::PTRKEY)
         .where(TF_::USR, 0)
-        .where(TF_::TBL, MarkedTable)
+        .where(TF_::TBL, SearchSchedule::MarkedTable)
         .read(*tags, &rows);
     for (const store::Record &row : rows)
         positions << row.number(TF_::PTR);
@@ -259,6 +260,14 @@ void ScheduleBrowser::reschedule()
     ctx.request = store::Request::Insert;
     if (SpecialEventWizard(ctx, m_services, m_window) == store::Response::Completed)
         m_window->reload();
+}
+
+void ScheduleBrowser::search()
+{
+    store::RecordContext &ctx = m_window->context();
+    ctx.request = store::Request::None;
+    SearchScheduleWindow(ctx, m_services, m_window);
+    m_window->reload();
 }
 
 void ScheduleBrowser::runNow()

@@ -57,6 +57,8 @@ private:
     void pickCategory();
     // The rescheduling wizard on a copy of the highlighted task.
     void reschedule();
+    // The search by example; the marks it leaves show on the "Selected" tab.
+    void search();
     void runNow();
     void editScript();
     qint64 today() const;

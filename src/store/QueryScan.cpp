@@ -162,7 +162,8 @@ StoreError QueryScan::count(Connection &c, qint64 *total) const
     return {};
 }
 
-bool QueryScan::next(Connection &c, int records, std::vector<Record> *matches, StoreError *error)
+bool QueryScan::next(Connection &c, int records, std::vector<Record> *matches, StoreError *error,
+                     int mostMatches)
 {
     if (m_atEnd)
         return false;
@@ -176,13 +177,19 @@ bool QueryScan::next(Connection &c, int records, std::vector<Record> *matches, S
         return false;
     }
     int got = 0;
+    int matched = 0;
     Record row(*m_def);
     while (q.next()) {
         readRow(q.query(), &row);
         ++got;
         m_last = row.position();
-        if (queryMatches(m_terms, row))
+        if (queryMatches(m_terms, row)) {
             matches->push_back(row);
+            if (++matched == mostMatches) {
+                m_read += got;
+                return true;
+            }
+        }
     }
     m_read += got;
     m_atEnd = got < records;

@@ -31,8 +31,10 @@ public:
 
     // How many records the scan will read in all.
     StoreError count(Connection &c, qint64 *total) const;
-    // Reads up to `records` more, adding those that match; false at the end.
-    bool next(Connection &c, int records, std::vector<Record> *matches, StoreError *error);
+    // Reads up to `records` more, adding those that match; false at the end. With
+    // `mostMatches`, it stops just after that many matches, leaving the rest for later.
+    bool next(Connection &c, int records, std::vector<Record> *matches, StoreError *error,
+              int mostMatches = -1);
     qint64 read() const { return m_read; }
     bool atEnd() const { return m_atEnd; }
     // Starts again from the first record.

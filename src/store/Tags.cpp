@@ -69,7 +69,8 @@ StoreError setTags(Connection &tags, int table, const std::vector<Record> &recor
 {
     return inTransaction(tags, [&] {
         for (const Record &r : records) {
-            if (StoreError e = SetTag_(tags, table, r.position(), r.text(valueField)); !e.ok())
+            if (StoreError e = SetTag_(tags, table, r.position(), r.value(valueField).toString());
+                !e.ok())
                 return e;
         }
         return StoreError();

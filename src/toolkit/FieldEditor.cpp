@@ -336,6 +336,20 @@ QString FieldEditor::take(store::Record &into) const
         into.setValue(f, m_loadedValue);
         return QString();
     }
+    return takeTyped(shown, into);
+}
+
+QString FieldEditor::takeTyped(const QString &shown, store::Record &into) const
+{
+    const int f = m_decl.field;
+    if (m_decl.edit == Edit::Number) {
+        bool number = false;
+        const qint64 value = shown.trimmed().toLongLong(&number);
+        if (!number)
+            return QStringLiteral("\"%1\" is not a whole number.").arg(shown.trimmed());
+        into.setNumber(f, value);
+        return QString();
+    }
     if (m_decl.edit == Edit::Text || m_decl.edit == Edit::DropList ||
         m_decl.edit == Edit::ComboText || m_decl.edit == Edit::Memo) {
         into.setText(f, shown);

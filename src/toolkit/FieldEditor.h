@@ -41,6 +41,8 @@ public:
     // record's field is then left as it was). A value shown and not edited goes back as it
     // came, even where the control shows less of it (seconds of a time, say).
     QString take(store::Record &into) const;
+    // Takes a text as if the user had typed it into the control.
+    QString takeTyped(const QString &typed, store::Record &into) const;
 
     // The names a drop list offers; a stored value not among them is offered too.
     void setChoices(const QStringList &choices);

@@ -166,4 +166,19 @@ void FormPages::load(const store::Record &from)
         e->load(from);
 }
 
+QLabel *FormPages::addMarker(FieldEditor *editor)
+{
+    for (QWidget *page : m_pages) {
+        for (auto *line : page->findChildren<QBoxLayout *>()) {
+            if (const int at = line->indexOf(editor->widget()); at >= 0) {
+                auto *marker = new QLabel;
+                marker->setMinimumWidth(marker->fontMetrics().horizontalAdvance(u'\u2265') * 2);
+                line->insertWidget(at + 1, marker);
+                return marker;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace toolkit

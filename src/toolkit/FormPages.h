@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -88,6 +89,9 @@ public:
     int shownPageFrom(int index, int step) const;
 
     void load(const store::Record &from);
+    // A small label right after a field's control, for what the form shows about the field;
+    // nullptr when the field has no control on these pages.
+    QLabel *addMarker(FieldEditor *editor);
 
 signals:
     void currentPageChanged(int index);

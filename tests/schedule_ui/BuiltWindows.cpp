@@ -19,6 +19,7 @@
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
+#include "schedule_ui/SearchSchedule.h"
 #include "schedule_ui/TaskServices.h"
 #include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
@@ -81,6 +82,11 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
         wizard.start();
         visit(&wizard);
         wizard.reject();
+    }
+
+    {
+        schedule_ui::SearchSchedule search(ctx, services, nullptr);
+        visit(&search);
     }
 
     scheduler::ScheduleExceptions exceptions(ctx);
