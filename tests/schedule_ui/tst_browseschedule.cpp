@@ -8,6 +8,7 @@
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/QuickStart.h"
+#include "schedule_ui/SearchSchedule.h"
 #include "schedule_ui/SelectedDay.h"
 #include "schedule_ui/TaskLook.h"
 #include "schedule_ui/TaskWizards.h"
@@ -68,6 +69,7 @@ private slots:
     void copyStartsFromTheHighlightedTask();
     void theShownDayFollowsMidnight();
     void rescheduleAddsAnEventForTheHighlightedTask();
+    void theSelectedViewShowsWhatASearchMarked();
     void runNowTakesTheTaskAsStored();
     void runNowFromTheMenu();
     void scriptingOnlyForTasksThatStartAProgram();
@@ -93,13 +95,14 @@ private:
         });
     }
 
-    void onWizard(std::function<void(schedule_ui::TaskWizard *)> act)
+    // Acts on the next window of this kind once it is the one in front.
+    template <typename Window> void onModal(std::function<void(Window *)> act)
     {
         onNextModal(this, [this, act](QWidget *w) {
-            if (auto *wizard = qobject_cast<schedule_ui::TaskWizard *>(w))
-                act(wizard);
+            if (auto *window = qobject_cast<Window *>(w))
+                act(window);
             else
-                onWizard(act);
+                onModal(act);
         });
     }
 
@@ -358,7 +361,7 @@ void TestBrowseSchedule::rescheduleAddsAnEventForTheHighlightedTask()
     highlight("Backup");
     QString caption;
     QString description;
-    onWizard([&](schedule_ui::TaskWizard *wizard) {
+    onModal<schedule_ui::TaskWizard>([&](schedule_ui::TaskWizard *wizard) {
         caption = wizard->windowTitle();
         description =
             qobject_cast<QLineEdit *>(wizard->pages().editor(SCH::Description)->widget())->text();
@@ -375,6 +378,26 @@ void TestBrowseSchedule::rescheduleAddsAnEventForTheHighlightedTask()
     QCOMPARE(description, QString("Backup"));
     // The list shows the event beside the task.
     QCOMPARE(column(4), (QStringList{"Report", "Backup", "Backup"}));
+}
+
+void TestBrowseSchedule::theSelectedViewShowsWhatASearchMarked()
+{
+    addTask(1, "Dentist", day(2026, 12, 14));
+    addTask(2, "Report", day(2026, 12, 10));
+    addTask(3, "Dentist again", day(2027, 1, 4));
+    openBrowser();
+    m_window->selectTab(ScheduleBrowser::Marked);
+    QVERIFY(column(4).isEmpty());
+    QVERIFY(button("Search")->isVisibleTo(m_window));
+    onModal<schedule_ui::SearchSchedule>([](schedule_ui::SearchSchedule *search) {
+        auto *line = qobject_cast<QLineEdit *>(search->pages().editor(SCH::Description)->widget());
+        QTest::keyClicks(line, "dent");
+        emit line->editingFinished();
+        search->select();
+        search->reject();
+    });
+    button("Search")->click();
+    QCOMPARE(column(4), (QStringList{"Dentist", "Dentist again"}));
 }
 
 void TestBrowseSchedule::aPickedDayIsWhereNewTasksStart()
