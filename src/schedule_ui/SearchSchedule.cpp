@@ -502,10 +502,10 @@ void SearchSchedule::pickDate(int field, bool checked)
     fieldAccepted(editor);
 }
 
-void SearchSchedule::reject()
+void SearchSchedule::done(int result)
 {
     toolkit::WindowPositions(m_ctx.store().folder()).save(this, QLatin1String(Procedure));
-    QDialog::reject();
+    QDialog::done(result);
 }
 
 store::Response SearchScheduleWindow(store::RecordContext &ctx, const TaskServices &services,

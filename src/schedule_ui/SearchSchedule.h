@@ -52,7 +52,7 @@ public:
     void findNext();
     void editThis();
 
-    void reject() override;
+    void done(int result) override;
 
 private:
     enum class Phase { Criteria, Stepping, Done };

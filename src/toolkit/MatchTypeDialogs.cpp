@@ -37,7 +37,8 @@ int ASKMATCHTYPE_(store::FieldKind kind, int current, QWidget *parent)
         choices->button(store::IgnoreField)->setChecked(true);
         choices->button(store::IgnoreField)->setFocus();
     }
-    layout->addWidget(okCancelButtons(&dialog));
+    // The choices' letters take O among others; Enter presses OK.
+    layout->addWidget(okCancelButtons(&dialog, QStringLiteral("OK")));
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return choices->checkedId();
