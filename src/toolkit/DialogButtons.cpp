@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace toolkit {
@@ -14,6 +15,14 @@ QDialogButtonBox *okCancelButtons(QDialog *dialog, const QString &ok, const QStr
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+int wholeCaptionWidth(const QWidget *window)
+{
+    constexpr int TitleBarRoom = 120;
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + TitleBarRoom;
 }
 
 } // namespace toolkit

@@ -4,6 +4,7 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QWidget;
 
 namespace toolkit {
 
@@ -11,5 +12,9 @@ namespace toolkit {
 // rejects (as Escape does); each calls the dialog's own accept() or reject().
 QDialogButtonBox *okCancelButtons(QDialog *dialog, const QString &ok = QStringLiteral("&OK"),
                                   const QString &cancel = QStringLiteral("Cancel"));
+
+// How wide a window must be for the title bar to show its whole caption beside the bar's icon
+// and buttons.
+int wholeCaptionWidth(const QWidget *window);
 
 } // namespace toolkit

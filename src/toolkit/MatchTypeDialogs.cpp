@@ -18,6 +18,7 @@ int ASKMATCHTYPE_(store::FieldKind kind, int current, QWidget *parent)
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AskMatchType"));
     dialog.setWindowTitle(QStringLiteral("Match Type for %1 Field").arg(store::kindName(kind)));
+    dialog.setMinimumWidth(wholeCaptionWidth(&dialog));
     auto *layout = new QVBoxLayout(&dialog);
     auto *choices = new QButtonGroup(&dialog);
     // The types the kind does not have are left out, the others closing up.
@@ -49,6 +50,7 @@ bool GETUPPERLIMIT_(const QString &lower, QString *upper, QWidget *parent)
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("GetUpperLimit"));
     dialog.setWindowTitle(QStringLiteral("Enter Upper Limit"));
+    dialog.setMinimumWidth(wholeCaptionWidth(&dialog));
     auto *form = new QFormLayout;
     auto *low = new QLineEdit(lower);
     low->setReadOnly(true);

@@ -1,6 +1,7 @@
 #include "toolkit/MessageBoxPresenter.h"
 
 #include "store/Connection.h"
+#include "toolkit/DialogButtons.h"
 
 #include <QGridLayout>
 #include <QMessageBox>
@@ -72,10 +73,7 @@ QMessageBox::Icon iconOf(store::Icon icon)
 // the box is kept wide enough for the caption beside the title bar's icon and buttons.
 void keepCaptionWhole(QMessageBox &box)
 {
-    constexpr int TitleBarRoom = 120;
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarRoom;
+    const int width = wholeCaptionWidth(&box);
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
