@@ -3,6 +3,7 @@
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/TaskPages.h"
+#include "schedule_ui/TaskRules.h"
 #include "schedule_ui/UpdateSchedule.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
@@ -241,6 +242,8 @@ void SearchSchedule::fieldAccepted(FieldEditor *editor)
     const bool said = m_kinds[field] == FieldKind::Check || !m_query.isBlank(field);
     if (matchType(field) == store::IgnoreField && said)
         setMatchType(field, store::defaultMatchType(m_kinds[field]));
+    if (field == SCH::ScheduleType)
+        showRepetitionOf(*m_pages, m_query.text(SCH::ScheduleType));
 }
 
 void SearchSchedule::askMatchType()

@@ -219,23 +219,37 @@ void TaskRules::applyTaskTypeRule()
 void TaskRules::applyScheduleTypeRule()
 {
     const QString type = task().text(SCH::ScheduleType);
-    const bool dayOfMonth = type == QLatin1String("Day of Month");
-    const bool weekdays = dayOfMonth || type == QLatin1String("Day of Week");
-    const bool custom = !weekdays && type != QLatin1String("Once") &&
-                        type != QLatin1String("Monthly") && type != QLatin1String("Yearly");
-    setShown(Ordinals, dayOfMonth);
-    setShown({SCH::LastDayofMonth}, dayOfMonth);
-    // The ordinals' frame goes with them.
-    if (FieldEditor *first = editor(SCH::Every1st))
-        first->widget()->parentWidget()->setVisible(dayOfMonth);
-    setShown(Weekdays, weekdays);
-    setShown({SCH::Every, SCH::EveryType}, custom);
-    if (QPushButton *except = m_pages.button(taskbutton::Except))
-        except->setVisible(type != QLatin1String("Once") && type != QLatin1String("Day of Week"));
-    if (dayOfMonth)
+    showRepetitionOf(m_pages, type);
+    if (type == QLatin1String("Day of Month"))
         applyMonthEndRule();
     else
         setEnabled(Weekdays, true);
+}
+
+void showRepetitionOf(toolkit::FormPages &pages, const QString &type)
+{
+    const bool any = type.isEmpty();
+    const bool dayOfMonth = any || type == QLatin1String("Day of Month");
+    const bool weekdays = dayOfMonth || type == QLatin1String("Day of Week");
+    const bool custom =
+        any || (type != QLatin1String("Day of Month") && type != QLatin1String("Day of Week") &&
+                type != QLatin1String("Once") && type != QLatin1String("Monthly") &&
+                type != QLatin1String("Yearly"));
+    const auto show = [&pages](std::initializer_list<int> fields, bool shown) {
+        for (int f : fields) {
+            if (FieldEditor *e = pages.editor(f))
+                e->setShown(shown);
+        }
+    };
+    show(Ordinals, dayOfMonth);
+    show({SCH::LastDayofMonth}, dayOfMonth);
+    // The ordinals' frame goes with them.
+    if (FieldEditor *first = pages.editor(SCH::Every1st))
+        first->widget()->parentWidget()->setVisible(dayOfMonth);
+    show(Weekdays, weekdays);
+    show({SCH::Every, SCH::EveryType}, custom);
+    if (QPushButton *except = pages.button(taskbutton::Except))
+        except->setVisible(type != QLatin1String("Once") && type != QLatin1String("Day of Week"));
 }
 
 void TaskRules::applyMonthEndRule()

@@ -92,6 +92,10 @@ private:
     QWidget *m_window;
 };
 
+// Shows the repetition controls a schedule type uses and hides the others; all of them for no
+// type.
+void showRepetitionOf(toolkit::FormPages &pages, const QString &scheduleType);
+
 // Whether a task starts a program ("Run Program" or "Both"), and so may have a script.
 bool runsProgram(const store::Record &task);
 

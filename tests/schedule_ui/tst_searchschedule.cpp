@@ -65,6 +65,7 @@ private slots:
     void aFieldFilledInJoinsTheQuery_data();
     void aFieldFilledInJoinsTheQuery();
     void searchTypeAndBeginSearchNeedAField();
+    void theScheduleTypeShowsItsRepetition();
     void theMatchTypeDialogOffersTheKindsTypes_data();
     void theMatchTypeDialogOffersTheKindsTypes();
     void aRangeAsksItsUpperLimit();
@@ -197,6 +198,22 @@ void TestSearchSchedule::searchTypeAndBeginSearchNeedAField()
     QCOMPARE(lastMessage(), QString("You must select a data field first!"));
     m_search->beginSearch();
     QCOMPARE(lastMessage(), QString("You must specify at least one search field!"));
+}
+
+void TestSearchSchedule::theScheduleTypeShowsItsRepetition()
+{
+    openSearch();
+    // Before a type is chosen, every repetition can be searched.
+    for (int f : {SCH::Every1st, SCH::Monday, SCH::Every})
+        QVERIFY(editor(f)->isShown());
+    for (auto *option : editor(SCH::ScheduleType)->widget()->findChildren<QRadioButton *>()) {
+        if (option->text() == "Day of Week")
+            option->click();
+    }
+    QVERIFY(!editor(SCH::Every1st)->isShown());
+    QVERIFY(editor(SCH::Monday)->isShown());
+    QVERIFY(!editor(SCH::Every)->isShown());
+    QCOMPARE(indicator(SCH::ScheduleType), QString("="));
 }
 
 void TestSearchSchedule::theMatchTypeDialogOffersTheKindsTypes_data()
