@@ -363,7 +363,7 @@ qint64 SearchSchedule::markMatches(bool mark)
     qint64 total = 0;
     store::StoreError failed = scan->count(tasks, &total);
     qint64 found = 0;
-    const char *failedStep = "Search/NEXT";
+    const char *failedStep = nullptr; // the marks' step that failed; none: reading the tasks
     ProgressWindow progress(
         total, RecordsPerTick,
         [&](int units) {
@@ -372,7 +372,8 @@ qint64 SearchSchedule::markMatches(bool mark)
             if (failed.ok() && !matches.empty()) {
                 failed = mark ? store::setTags(tags, MarkedTable, matches, SCH::ID)
                               : store::clearTags(tags, MarkedTable, matches);
-                failedStep = mark ? "SetTag_/ADD" : "ClrTag_/DELETE";
+                if (!failed.ok())
+                    failedStep = mark ? "SetTag_/ADD" : "ClrTag_/DELETE";
             }
             found += qint64(matches.size());
             progress.setActivity(QStringLiteral("%1 Found").arg(found));
@@ -382,8 +383,12 @@ qint64 SearchSchedule::markMatches(bool mark)
     progress.setFinished([&] { return scan->atEnd() || !failed.ok(); });
     progress.setActivity(QStringLiteral("0 Found"));
     const bool done = failed.ok() && progress.run();
-    if (!failed.ok()) {
+    if (!failed.ok() && failedStep) {
         haltOnTagError(m_ctx.messages(), failed, failedStep);
+        return -1;
+    }
+    if (!failed.ok()) {
+        m_ctx.messages().show(35, store::argsFor(TableId::Schedule, failed));
         return -1;
     }
     return done ? found : -1;
