@@ -137,9 +137,8 @@ void TestQuerySearch::matchesWhatSqlFinds_data()
     const QString month = "strftime('%m', date('1800-12-28', '+' || Date || ' days'))";
     const QString dayOf = "strftime('%d', date('1800-12-28', '+' || Date || ' days'))";
 
-    QTest::newRow("text begins with, any case")
-        << std::vector{term(desc, S, 9, "DENT")} << "UPPER(LTRIM(Description)) LIKE 'DENT%'"
-        << true;
+    QTest::newRow("text begins with, any case") << std::vector{term(desc, S, 9, "DENT")}
+                                                << "UPPER(LTRIM(Description)) LIKE 'DENT%'" << true;
     QTest::newRow("text begins with, the value's leading blanks passed over")
         << std::vector{term(desc, S, 9, "gym")} << "ID = 3" << true;
     QTest::newRow("text begins with a wildcard taken as itself")
