@@ -59,11 +59,17 @@ void TestTrayFlow::messageAddedFromTheTrayAppearsAtItsTime()
     };
     QTRY_VERIFY_WITH_TIMEOUT(docked(), 20000);
 
-    // The tray's menu: Add Message.
-    desktop.click(panel, 12, 12, 3);
-    QTest::qWait(500);
-    desktop.keys({"m"});
-    const QString wizard = desktop.waitForWindow("^Add Message Wizard$");
+    // The tray's menu: Add Message. A menu that has not come up yet when the letter is pressed
+    // is asked for again, as a user would.
+    QString wizard;
+    for (int attempt = 0; attempt < 5 && wizard.isEmpty(); ++attempt) {
+        desktop.click(panel, 12, 12, 3);
+        QTest::qWait(500);
+        desktop.keys({"m"});
+        wizard = desktop.waitForWindow("^Add Message Wizard$", 5000);
+        if (wizard.isEmpty())
+            desktop.keys({"Escape"});
+    }
     QVERIFY(!wizard.isEmpty());
     desktop.activate(wizard);
     // The category is filled in; the description follows, then the message, which offers the
