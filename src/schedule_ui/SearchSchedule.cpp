@@ -351,7 +351,7 @@ void SearchSchedule::beginSearch()
     }
 }
 
-qint64 SearchSchedule::markMatches(bool mark)
+qint64 SearchSchedule::runMarking(bool mark)
 {
     std::vector<store::QueryTerm> terms;
     if (!readQuery(&terms) || terms.empty())
@@ -402,27 +402,25 @@ void SearchSchedule::select()
         m_ctx.messages().confirm(Caption, QStringLiteral("Clear old selections first?")) ==
             store::Button::Yes)
         NewTag_(tags, MarkedTable, m_ctx.messages(), this);
-    const qint64 found = markMatches(true);
-    if (found == 0)
-        m_ctx.messages().notify(Caption, QStringLiteral("There are no matching records!"));
-    else if (found > 0)
-        endCriteria();
+    markMatches(true);
 }
 
 void SearchSchedule::unselect()
 {
-    const qint64 found = markMatches(false);
-    if (found == 0)
-        m_ctx.messages().notify(Caption, QStringLiteral("There are no matching records!"));
-    else if (found > 0)
-        endCriteria();
+    markMatches(false);
 }
 
-void SearchSchedule::endCriteria()
+void SearchSchedule::markMatches(bool mark)
 {
-    m_phase = Phase::Done;
-    m_searchType->setEnabled(false);
-    m_begin->setEnabled(false);
+    const qint64 found = runMarking(mark);
+    if (found == 0) {
+        m_ctx.messages().notify(Caption, QStringLiteral("There are no matching records!"));
+    } else if (found > 0) {
+        // The criteria are done with: the search buttons no longer act.
+        m_phase = Phase::Done;
+        m_searchType->setEnabled(false);
+        m_begin->setEnabled(false);
+    }
 }
 
 void SearchSchedule::setStepping(bool stepping)

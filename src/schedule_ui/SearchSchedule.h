@@ -67,8 +67,9 @@ private:
     std::unique_ptr<store::QueryScan> newScan(const std::vector<store::QueryTerm> &terms,
                                               bool onlyMarked);
     // Marks or unmarks the matches under a progress window; how many matched, -1 cancelled.
-    qint64 markMatches(bool mark);
-    void endCriteria();
+    qint64 runMarking(bool mark);
+    // The same, ending the criteria when some matched and saying so when none did.
+    void markMatches(bool mark);
     void setStepping(bool stepping);
     void pickDate(int field, bool checked);
 

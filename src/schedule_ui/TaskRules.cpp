@@ -44,7 +44,29 @@ constexpr std::initializer_list<int> Weekdays = {SCH::Sunday,    SCH::Monday,   
                                                  SCH::Wednesday, SCH::Thursday, SCH::Friday,
                                                  SCH::Saturday};
 
+void showFields(toolkit::FormPages &pages, std::initializer_list<int> fields, bool shown)
+{
+    for (int f : fields) {
+        if (FieldEditor *e = pages.editor(f))
+            e->setShown(shown);
+    }
+}
+
 } // namespace
+
+void primeNewTask(store::Record &task, qint64 day, qint64 time, const QString &taskType)
+{
+    task.setNumber(SCH::Date, day);
+    task.setNumber(SCH::Time, time);
+    task.setText(SCH::ScheduleType, QStringLiteral("Day of Week"));
+    task.setNumber(SCH::EveryLast, 1);
+    for (int weekday : Weekdays)
+        task.setNumber(weekday, 1);
+    task.setNumber(SCH::Warn, 1);
+    task.setText(SCH::TaskType, taskType);
+    task.setNumber(SCH::Every, 1);
+    task.setText(SCH::EveryType, QStringLiteral("hour(s)"));
+}
 
 TaskTables::TaskTables(store::RecordContext &ctx)
     : schedule(ctx, TableId::Schedule), categories(ctx, TableId::Categories),
@@ -185,14 +207,6 @@ void TaskRules::showField(int field)
         e->load(task());
 }
 
-void TaskRules::setShown(std::initializer_list<int> fields, bool shown)
-{
-    for (int f : fields) {
-        if (FieldEditor *e = editor(f))
-            e->setShown(shown);
-    }
-}
-
 void TaskRules::setEnabled(std::initializer_list<int> fields, bool enabled)
 {
     for (int f : fields) {
@@ -213,7 +227,7 @@ void TaskRules::applyTaskTypeRule()
         task().setNumber(SCH::Time, NoTime);
         showField(SCH::Time);
     }
-    setShown({SCH::Time}, timed);
+    showFields(m_pages, {SCH::Time}, timed);
 }
 
 void TaskRules::applyScheduleTypeRule()
@@ -235,19 +249,13 @@ void showRepetitionOf(toolkit::FormPages &pages, const QString &type)
         any || (type != QLatin1String("Day of Month") && type != QLatin1String("Day of Week") &&
                 type != QLatin1String("Once") && type != QLatin1String("Monthly") &&
                 type != QLatin1String("Yearly"));
-    const auto show = [&pages](std::initializer_list<int> fields, bool shown) {
-        for (int f : fields) {
-            if (FieldEditor *e = pages.editor(f))
-                e->setShown(shown);
-        }
-    };
-    show(Ordinals, dayOfMonth);
-    show({SCH::LastDayofMonth}, dayOfMonth);
+    showFields(pages, Ordinals, dayOfMonth);
+    showFields(pages, {SCH::LastDayofMonth}, dayOfMonth);
     // The ordinals' frame goes with them.
     if (FieldEditor *first = pages.editor(SCH::Every1st))
         first->widget()->parentWidget()->setVisible(dayOfMonth);
-    show(Weekdays, weekdays);
-    show({SCH::Every, SCH::EveryType}, custom);
+    showFields(pages, Weekdays, weekdays);
+    showFields(pages, {SCH::Every, SCH::EveryType}, custom);
     if (QPushButton *except = pages.button(taskbutton::Except))
         except->setVisible(type != QLatin1String("Once") && type != QLatin1String("Day of Week"));
 }

@@ -66,7 +66,6 @@ private:
     // field cannot be read.
     bool fieldAccepted(toolkit::FieldEditor *editor);
     void showField(int field);
-    void setShown(std::initializer_list<int> fields, bool shown);
     void setEnabled(std::initializer_list<int> fields, bool enabled);
     void applyTaskTypeRule();
     void applyScheduleTypeRule();
@@ -91,6 +90,9 @@ private:
     toolkit::FormPages &m_pages;
     QWidget *m_window;
 };
+
+// A new task's values: on that day and time, every day of the week, warned of when missed.
+void primeNewTask(store::Record &task, qint64 day, qint64 time, const QString &taskType);
 
 // Shows the repetition controls a schedule type uses and hides the others; all of them for no
 // type.

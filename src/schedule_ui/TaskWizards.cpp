@@ -235,18 +235,11 @@ void TaskWizard::copyTask()
 void TaskWizard::primeNewTask()
 {
     store::Record &t = task();
+    // Today, not the browser's day: the wizards are started from the frame.
     const QDateTime now = m_services.clock.now();
-    t.setNumber(SCH::Date, store::dates::dayNumber(now.date()));
-    t.setNumber(SCH::Time, store::dates::timeValue(now.time()));
-    t.setText(SCH::ScheduleType, QStringLiteral("Day of Week"));
-    t.setNumber(SCH::EveryLast, 1);
-    for (int day : {SCH::Sunday, SCH::Monday, SCH::Tuesday, SCH::Wednesday, SCH::Thursday,
-                    SCH::Friday, SCH::Saturday})
-        t.setNumber(day, 1);
-    t.setNumber(SCH::Warn, 1);
-    t.setText(SCH::TaskType, QLatin1String(taskTypeOf(m_kind)));
-    t.setNumber(SCH::Every, 1);
-    t.setText(SCH::EveryType, QStringLiteral("hour(s)"));
+    schedule_ui::primeNewTask(t, store::dates::dayNumber(now.date()),
+                              store::dates::timeValue(now.time()),
+                              QLatin1String(taskTypeOf(m_kind)));
 
     // New tasks go in the category every list has, made when it is missing.
     store::Connection &c = *m_ctx.connection(TableId::Categories);

@@ -95,20 +95,10 @@ bool ScheduleForm::start()
 
 void ScheduleForm::primeNewTask()
 {
-    store::Record &t = task();
     const QDateTime now = m_services.clock.now();
     const qint64 browsed = browsedDay();
-    t.setNumber(SCH::Date, browsed != 0 ? browsed : store::dates::dayNumber(now.date()));
-    t.setNumber(SCH::Time, store::dates::timeValue(now.time()));
-    t.setText(SCH::ScheduleType, QStringLiteral("Day of Week"));
-    t.setNumber(SCH::EveryLast, 1);
-    for (int day : {SCH::Sunday, SCH::Monday, SCH::Tuesday, SCH::Wednesday, SCH::Thursday,
-                    SCH::Friday, SCH::Saturday})
-        t.setNumber(day, 1);
-    t.setNumber(SCH::Warn, 1);
-    t.setText(SCH::TaskType, QStringLiteral("Both"));
-    t.setNumber(SCH::Every, 1);
-    t.setText(SCH::EveryType, QStringLiteral("hour(s)"));
+    schedule_ui::primeNewTask(task(), browsed != 0 ? browsed : store::dates::dayNumber(now.date()),
+                              store::dates::timeValue(now.time()), QStringLiteral("Both"));
 }
 
 void ScheduleForm::savePosition()
