@@ -39,8 +39,7 @@ qint64 fitNumber(const FieldDef &f, qint64 v)
 
 QString fitText(const FieldDef &f, QString v)
 {
-    if (v.size() > f.maxChars())
-        v.truncate(f.maxChars());
+    v = cutToUnits(v, f.maxChars());
     if (f.type != FieldType::Memo)
         v = withoutTrailingBlanks(v);
     return v.isNull() ? blankText() : v;

@@ -15,6 +15,17 @@ inline QString withoutTrailingBlanks(QString text)
     return text;
 }
 
+// The text cut to at most so many UTF-16 units, never between the two halves of a character
+// outside the Basic Multilingual Plane: half a pair would be stored as invalid UTF-8.
+inline QString cutToUnits(const QString &text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    if (units > 0 && text.at(units - 1).isHighSurrogate())
+        --units;
+    return text.left(units);
+}
+
 // Text files from other programs: UTF-8, or else Windows-1252, which older editors and the
 // spreadsheets of other systems write.
 QString fromWindows1252(const QByteArray &bytes);
