@@ -207,11 +207,10 @@ int main(int argc, char **argv)
         frame.setIdleWork([&] { monitor->MonitorWindows(frame.context(), *windows, clock); });
     }
 
-    organiser::ClipboardCapture clipboard;
-    frame.setEveryTick([&] {
-        if (clipboard.ClipboardPoll(frame.context(), clock))
-            frame.notices().tellClipboardKept();
-    });
+    organiser::ClipboardCapture clipboard(frame.context(), clock);
+    QObject::connect(&clipboard, &organiser::ClipboardCapture::kept, &frame,
+                     [&frame] { frame.notices().tellClipboardKept(); });
+    frame.setEveryTick([&clipboard] { clipboard.ClipboardPoll(); });
 
     // The end of the desktop session, or a request to end, goes the way of Exit.
     platform::onTerminationSignals(&frame, [&frame] { frame.close(); });

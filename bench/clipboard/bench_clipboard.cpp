@@ -4,7 +4,7 @@
 // an entry holds (4096 characters).
 #include "BenchTasks.h"
 #include "organiser/BrowseClipboard.h"
-#include "organiser/ClipboardCapture.h"
+#include "store/ClipboardEntries.h"
 #include "store/Clock.h"
 #include "store/Connection.h"
 #include "store/KeyRead.h"
@@ -42,11 +42,10 @@ bool fill(RecordContext &ctx, int entries)
         Record entry(CLI::table());
         QString text = QStringLiteral("Copied text %1 ").arg(i);
         if (i % 10 == 0)
-            text = text.leftJustified(organiser::ClipboardCapture::MostChars, u'x');
-        entry.setText(CLI::ClipContents, text);
+            text = text.leftJustified(4096, u'x');
+        clipboard::setText(entry, text);
         entry.setNumber(CLI::CLIPDATE, 80000 + i / 100);
         entry.setNumber(CLI::CLIPTIME, (i % 100) * 1000 + 1);
-        entry.setText(CLI::CLIPHASHKEY, QStringLiteral("C%1").arg(i));
         if (!addRecord(c, &entry).ok())
             return false;
     }
@@ -88,47 +87,11 @@ int main(int argc, char **argv)
         w.grab();
     });
 
-    settings().monitorClipboard = true;
-    settings().maxClipboardEntries = entries;
-    SystemClock clock;
-    organiser::ClipboardCapture capture;
-    QGuiApplication::clipboard()->setText(QStringLiteral("Already seen"));
-    for (int call = 0; call < 4; ++call)
-        capture.ClipboardPoll(ctx, clock);
-    // Three ticks: the capture looks at the clipboard on every third.
-    const double unchanged = medianMicros(301, [&](int) {
-        for (int call = 0; call < 3; ++call)
-            capture.ClipboardPoll(ctx, clock);
-    });
-    qint64 before = 0;
-    countRecords(*ctx.connection(TableId::Clipboard), CLI::table(), &before);
-    const double stored = medianMicros(31, [&](int i) {
-        // Capitals of its own: a text with another's capitals counts as seen.
-        QString capitals;
-        for (int n = i + 1; n > 0; n /= 26)
-            capitals += QChar(u'A' + n % 26);
-        QGuiApplication::clipboard()->setText(QStringLiteral("New ") + capitals);
-        for (int call = 0; call < 3; ++call)
-            capture.ClipboardPoll(ctx, clock);
-    });
-
-    qint64 after = 0;
-    countRecords(*ctx.connection(TableId::Clipboard), CLI::table(), &after);
-    QString newest;
-    if (std::vector<Record> last; KeyRead(CLI::table(), CLI::KEYCLIPDATE)
-                                      .backward()
-                                      .limit(1)
-                                      .read(*ctx.connection(TableId::Clipboard), &last)
-                                      .ok() &&
-                                  !last.empty())
-        newest = last.front().text(CLI::ClipContents);
-    std::printf("%d kept texts (one in ten of %d characters); after the captures %lld, the "
-                "newest \"%s\"\n",
-                int(before), organiser::ClipboardCapture::MostChars, after, qPrintable(newest));
+    qint64 kept = 0;
+    countRecords(*ctx.connection(TableId::Clipboard), CLI::table(), &kept);
+    std::printf("%d kept texts (one in ten of 4096 characters)\n", int(kept));
     std::printf("  open+paint %8.2f ms\n  End+paint  %8.2f ms\n  PgDn+paint %8.2f ms\n",
                 open / 1000, end / 1000, pageDown / 1000);
-    std::printf("  capture, clipboard unchanged  %8.1f us a look (every third tick)\n", unchanged);
-    std::printf("  capture, a new text stored (the oldest making room) %8.2f ms\n", stored / 1000);
     std::printf("  resident memory %.1f MB\n", residentMb());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "organiser/BrowseClipboard.h"
 
 #include "scheduler/TaskNotices.h"
+#include "store/ClipboardEntries.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
 #include "store/RecordContext.h"
@@ -34,10 +35,21 @@ namespace {
 
 constexpr int ShownChars = 255;
 
-// The text on one line of the list: its first characters, line ends shown as blanks.
+// The text on one line of the list: its first characters, line ends shown as blanks, and
+// whether the text was longer than an entry keeps.
 QString listedText(const store::Record &entry)
 {
-    return entry.text(CLI::ClipContents).left(ShownChars).replace(u'\n', u' ').remove(u'\r');
+    QString shown = store::cutToUnits(entry.text(CLI::ClipContents), ShownChars)
+                        .replace(u'\n', u' ')
+                        .remove(u'\r');
+    return entry.number(CLI::CLIPCUT) ? QStringLiteral("[Cut] ") + shown : shown;
+}
+
+QString cutNote()
+{
+    return QStringLiteral("This text was longer than the %L1 characters a clipboard record "
+                          "keeps: only its beginning was kept.")
+        .arg(store::clipboard::mostChars());
 }
 
 QVariant keptLook(const store::Record &entry, int role)
@@ -96,7 +108,7 @@ ListDecl BrowseClipboard()
         "BrowseClipboard",
         "Browse Clipboard Saver",
         TableId::Clipboard,
-        {{"By Date", CLI::KEYCLIPDATE}, {"By Content", CLI::KEYCLIPHASH}},
+        {{"By Date", CLI::KEYCLIPDATE}, {"By Content", CLI::KEYCLIPTEXT}},
         {{"", CLI::CLIPKEEP, 2, Show::Picture, nullptr, keptLook},
          {"Text", CLI::ClipContents, 60, Show::Text, nullptr, nullptr, listedText}},
         {{Action::Custom, "&Copy to Clipboard", "Put the highlighted text on the clipboard",
@@ -138,6 +150,11 @@ void UpdateClipboard(const store::Record &entry, QWidget *parent)
     auto *keep = new QCheckBox(QStringLiteral("&Keep this clipboard record"));
     keep->setChecked(entry.number(CLI::CLIPKEEP) != 0);
     auto *facts = new QFormLayout;
+    if (entry.number(CLI::CLIPCUT)) {
+        auto *note = new QLabel(cutNote());
+        note->setWordWrap(true);
+        facts->addRow(note);
+    }
     facts->addRow(QStringLiteral("Date:"),
                   new QLabel(store::FormatDate(entry.number(CLI::CLIPDATE))));
     facts->addRow(QStringLiteral("Time:"),

@@ -1,5 +1,6 @@
 #include "organiser/ClipboardCapture.h"
 
+#include "store/ClipboardEntries.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
@@ -9,7 +10,6 @@
 #include "store/Text.h"
 #include "store/tables/Clipboard.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 
 #include <optional>
@@ -18,73 +18,79 @@ namespace organiser {
 
 namespace CLI = store::CLI;
 using store::TableId;
-using store::withoutTrailingBlanks;
 
 namespace {
-
-constexpr int CallsBetweenChecks = 3;
 
 // Blank, or starting with a control character such as a tab or a line break.
 bool notWorthKeeping(const QString &text)
 {
-    const QString kept = withoutTrailingBlanks(text);
-    return kept.isEmpty() || kept.front() < u' ';
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
+    for (const QChar c : text) {
+        if (c != u' ')
+            return c < u' ';
+    }
+    return true;
 }
 
 } // namespace
 
-QString ClipboardCapture::signature(const QString &text)
+ClipboardCapture::ClipboardCapture(store::RecordContext &ctx, const store::Clock &clock,
+                                   QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_clock(clock)
 {
-    QString capitals;
-    for (const QChar c : text) {
-        if (c >= u'A' && c <= u'Z') {
-            capitals += c;
-            if (capitals.size() == SignatureChars)
-                break;
-        }
-    }
-    return capitals;
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &ClipboardCapture::changed);
 }
 
-bool ClipboardCapture::ClipboardPoll(store::RecordContext &ctx, const store::Clock &clock)
+void ClipboardCapture::ClipboardPoll()
 {
-    if (!store::settings().monitorClipboard)
-        return false;
-    if (++m_calls <= CallsBetweenChecks)
-        return false;
-    m_calls = 1;
-    const QString text = QGuiApplication::clipboard()->text().left(MostChars);
+    const bool monitoring = store::settings().monitorClipboard;
+    if (monitoring && !m_monitoring) {
+        m_monitoring = true;
+        capture();
+    }
+    m_monitoring = monitoring;
+}
+
+void ClipboardCapture::changed(QClipboard::Mode mode)
+{
+    // The selection that follows the mouse is not what the user copied.
+    if (mode != QClipboard::Clipboard || !store::settings().monitorClipboard)
+        return;
+    m_monitoring = true;
+    capture();
+}
+
+void ClipboardCapture::capture()
+{
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     // An emptied clipboard does not count as seen: copying the last text again is no news.
-    if (sameText(text, m_lastSeen) || notWorthKeeping(text))
-        return false;
-    store::Connection *c = ctx.connection(TableId::Clipboard);
-    if (!c)
-        return false;
-    const QDateTime now = clock.now();
+    if (notWorthKeeping(text))
+        return;
     store::Record entry(CLI::table());
-    entry.setText(CLI::ClipContents, text);
+    store::clipboard::setText(entry, text);
+    const QString signature = entry.text(CLI::CLIPHASHKEY);
+    if (signature == m_lastSeen)
+        return;
+    store::Connection *c = m_ctx.connection(TableId::Clipboard);
+    if (!c)
+        return;
+    const QDateTime now = m_clock.now();
     entry.setNumber(CLI::CLIPDATE, store::dates::dayNumber(now.date()));
     entry.setNumber(CLI::CLIPTIME, store::dates::timeValue(now.time()));
     entry.setText(CLI::USER, store::settings().currentUser);
-    entry.setText(CLI::CLIPHASHKEY, signature(text));
-    // A text with a signature seen before is refused by its key; that is how it should be.
+    // A text kept before is refused by its signature's key; that is how it should be.
     const bool stored = store::addRecord(*c, &entry).ok();
-    trim(ctx, text);
-    m_lastSeen = text;
-    return stored;
+    trim(signature);
+    m_lastSeen = signature;
+    if (stored)
+        emit kept();
 }
 
 // Removes the oldest entries the user has not kept until the table is within its limit,
 // sparing the text on the clipboard now. Other users' entries are theirs to trim.
-void ClipboardCapture::trim(store::RecordContext &ctx, const QString &onClipboard) const
+void ClipboardCapture::trim(const QString &signatureOnClipboard) const
 {
     const int limit = store::settings().maxClipboardEntries;
-    store::Connection &c = *ctx.connection(TableId::Clipboard);
+    store::Connection &c = *m_ctx.connection(TableId::Clipboard);
     qint64 count = 0;
     if (limit <= 0 || !store::countRecords(c, CLI::table(), &count).ok() || count <= limit)
         return;
@@ -103,7 +109,7 @@ void ClipboardCapture::trim(store::RecordContext &ctx, const QString &onClipboar
         for (const store::Record &entry : oldest) {
             if (count <= limit)
                 return;
-            if (sameText(entry.text(CLI::ClipContents), onClipboard))
+            if (entry.text(CLI::CLIPHASHKEY) == signatureOnClipboard)
                 continue;
             if (store::deleteRecord(c, CLI::table(), entry.position()).ok())
                 --count;

@@ -2,6 +2,7 @@
 
 #include "store/Connection.h"
 #include "store/Log.h"
+#include "store/RowConversions.h"
 #include "store/Sql.h"
 #include "store/Statement.h"
 
@@ -373,13 +374,16 @@ StoreError convertTable(Connection &c, const TableDef &def, int version)
     const QString staging = table + QStringLiteral("__converting");
     return inTransaction(c, [&]() -> StoreError {
         StoreError e;
-        if (version > 0 && storedVersion(c, def, &e) > version)
+        const int stored = version > 0 ? storedVersion(c, def, &e) : 0;
+        if (stored > version)
             return StoreError(ErrorCode::InvalidRecordDeclaration);
         if (!e.ok())
             return e;
         if (e = c.exec(sql::createTable(def, staging)); !e.ok())
             return e;
         if (version > 0 && (e = copyByName(c, def, table, staging), !e.ok()))
+            return e;
+        if (version > 0 && (e = convertRows(c, def, staging, stored), !e.ok()))
             return e;
         if (e = c.exec(QStringLiteral("DROP TABLE %1").arg(sql::quoted(table))); !e.ok())
             return e;

@@ -3,6 +3,7 @@
 #include "Rows.h"
 #include "organiser/BrowseClipboard.h"
 #include "organiser/ClipboardCapture.h"
+#include "store/ClipboardEntries.h"
 #include "store/OpenTable.h"
 #include "store/Settings.h"
 #include "store/tables/Clipboard.h"
@@ -11,26 +12,36 @@
 #include "toolkit/ListWindow.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace store;
 using organiser::ClipboardCapture;
 
-// The capture against the real clipboard of the test's X display.
+// The capture against the real clipboard of the test's X display, with texts copied by the
+// test itself and by another X client (xclip) owning the selection.
 class TestClipboardCapture final : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
-    void signature_data();
-    void signature();
-    void looksEveryThirdTickFromTheFourth();
+    void onlyTheSameTextHasTheSameSignature_data();
+    void onlyTheSameTextHasTheSameSignature();
     void whatIsNotStored_data();
     void whatIsNotStored();
-    void blankSignaturesAndUsers();
+    void textsWithoutCapitalsOfOneUserAreAllKept();
+    void theTextThereAtStartOrWhenMonitoringBeginsIsKept();
+    void everyTextAnotherClientCopiesIsKeptInOrder();
+    void aVeryLargeTextIsKeptWholeAndReadOnce();
+    void aTextLongerThanAnEntryIsCutAndSaysSo();
+    void entriesSignedByCapitalsAreSignedAgainOnce();
+    void byContentListsTheTextsInTheirOrder();
     void theOldestUnkeptEntriesMakeRoom();
     void nothingWhileMonitoringIsOff();
     void aTextMarkedSaveOutlivesTheLimit();
@@ -39,15 +50,22 @@ private slots:
     void deletingAKeptTextAsksFirst();
 
 private:
-    // Puts the text on the clipboard and lets the capture look at it once.
+    // Puts the text on the clipboard from this program; the capture sees the change at once.
     void copy(const QString &text);
+    // Gives this program the X server's time now, as any input from the user would: after
+    // another client took the clipboard, taking it back with an older time is refused.
+    void catchUpWithTheServerTime();
+    // Another X client takes the clipboard with the text, and keeps it until the next one.
+    static void copyElsewhere(const QByteArray &text);
     QStringList stored() const;
+    // An entry as the capture would store it, with further fields.
+    StoreError addEntry(const QString &text, const FieldValues &more = {});
 
     std::unique_ptr<DataFolder> m_data;
     std::unique_ptr<RecordContext> m_ctx;
     ManualClock m_clock{QDateTime(QDate(2026, 12, 11), QTime(9, 0))};
     std::unique_ptr<ClipboardCapture> m_capture;
-    bool m_warm = false;
+    QWidget m_stamp;
 };
 
 void TestClipboardCapture::init()
@@ -57,9 +75,11 @@ void TestClipboardCapture::init()
     m_data = std::make_unique<DataFolder>();
     m_ctx = std::make_unique<RecordContext>(m_data->store());
     QVERIFY(OpenTable(*m_ctx, TableId::Clipboard));
-    m_capture = std::make_unique<ClipboardCapture>();
-    m_warm = false;
+    catchUpWithTheServerTime();
     QGuiApplication::clipboard()->clear();
+    m_capture = std::make_unique<ClipboardCapture>(*m_ctx, m_clock);
+    // The first tick with monitoring on looks at the (empty) clipboard.
+    m_capture->ClipboardPoll();
 }
 
 void TestClipboardCapture::cleanup()
@@ -69,16 +89,36 @@ void TestClipboardCapture::cleanup()
     m_data.reset();
 }
 
+void TestClipboardCapture::catchUpWithTheServerTime()
+{
+    // A change of one of its own windows' properties tells the program the server's time.
+    m_stamp.show();
+    m_stamp.setWindowTitle(QString::number(m_stamp.windowTitle().toInt() + 1));
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+}
+
 void TestClipboardCapture::copy(const QString &text)
 {
+    m_clock.advanceSeconds(5);
+    catchUpWithTheServerTime();
     if (text.isNull())
         QGuiApplication::clipboard()->clear();
     else
         QGuiApplication::clipboard()->setText(text);
-    m_clock.advanceSeconds(5);
-    for (int call = 0; call < (m_warm ? 3 : 4); ++call)
-        m_capture->ClipboardPoll(*m_ctx, m_clock);
-    m_warm = true;
+}
+
+void TestClipboardCapture::copyElsewhere(const QByteArray &text)
+{
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.start("xclip", {"-selection", "clipboard", "-in"});
+    QVERIFY2(xclip.waitForStarted(), "xclip is needed (scripts/deps installs it)");
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    // It takes the clipboard, then leaves a copy of itself serving it until another owner comes.
+    QVERIFY(xclip.waitForFinished(60000));
+    QCOMPARE(xclip.exitCode(), 0);
 }
 
 QStringList TestClipboardCapture::stored() const
@@ -90,55 +130,54 @@ QStringList TestClipboardCapture::stored() const
     return texts;
 }
 
-void TestClipboardCapture::signature_data()
+StoreError TestClipboardCapture::addEntry(const QString &text, const FieldValues &more)
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("signature");
-    QTest::newRow("capitals in order") << "Meet Bob at the Bakery"
-                                       << "MBB";
+    Record entry = makeRecord(TableId::Clipboard, more);
+    clipboard::setText(entry, text);
+    FieldValues values = more;
+    for (int f : {CLI::ClipContents, CLI::CLIPHASHKEY, CLI::CLIPBEGIN, CLI::CLIPCUT})
+        values.push_back({f, entry.value(f)});
+    return addRow(*m_ctx, TableId::Clipboard, values);
+}
+
+void TestClipboardCapture::onlyTheSameTextHasTheSameSignature_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the same capitals") << "Meeting with Anna at 10"
+                                       << "Meeting with Anna at 11" << false;
     QTest::newRow("no capitals") << "lunch at noon"
-                                 << "";
-    QTest::newRow("only ASCII capitals") << "Ärger über Öl, OK"
-                                         << "OK";
-    QTest::newRow("cut at 40") << QString(50, u'Q') << QString(40, u'Q');
+                                 << "tea at four" << false;
+    QTest::newRow("letters of other alphabets") << "Ärger über Öl"
+                                                << "Ärger über Öl!" << false;
+    QTest::newRow("case") << "call bob"
+                          << "call Bob" << false;
+    QTest::newRow("trailing blanks") << "plain words"
+                                     << "plain words   " << true;
 }
 
-void TestClipboardCapture::signature()
+void TestClipboardCapture::onlyTheSameTextHasTheSameSignature()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, signature);
-    QCOMPARE(ClipboardCapture::signature(text), signature);
-}
-
-void TestClipboardCapture::looksEveryThirdTickFromTheFourth()
-{
-    QGuiApplication::clipboard()->setText("First Text");
-    for (int call = 0; call < 3; ++call)
-        m_capture->ClipboardPoll(*m_ctx, m_clock);
-    QVERIFY(stored().isEmpty());
-    m_capture->ClipboardPoll(*m_ctx, m_clock);
-    QCOMPARE(stored(), QStringList{"First Text"});
-
-    QGuiApplication::clipboard()->setText("Second Text");
-    m_clock.advanceSeconds(5);
-    m_capture->ClipboardPoll(*m_ctx, m_clock);
-    m_capture->ClipboardPoll(*m_ctx, m_clock);
-    QCOMPARE(stored().size(), 1);
-    m_capture->ClipboardPoll(*m_ctx, m_clock);
-    QCOMPARE(stored(), (QStringList{"First Text", "Second Text"}));
-    QCOMPARE(ClipboardCapture::signature("Second Text"), QString("ST"));
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    const QString signature = clipboard::signature(first);
+    QCOMPARE(signature.size(), 40);
+    QCOMPARE(signature == clipboard::signature(second), same);
+    copy(first);
+    copy(second);
+    QCOMPARE(stored(), same ? QStringList{first} : QStringList({first, second}));
 }
 
 void TestClipboardCapture::whatIsNotStored_data()
 {
     QTest::addColumn<QStringList>("copies");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("same capitals in the same order")
-        << QStringList{"Meet Bob", "My Book"} << QStringList{"Meet Bob"};
+    QTest::newRow("the same text again, another copied between")
+        << QStringList{"Meet Bob", "My Book", "Meet Bob"} << QStringList{"Meet Bob", "My Book"};
     QTest::newRow("a line break first") << QStringList{"\nHello World"} << QStringList{};
     QTest::newRow("blanks only") << QStringList{"   "} << QStringList{};
-    QTest::newRow("trailing blanks make no new text")
-        << QStringList{"plain words", "plain words   "} << QStringList{"plain words"};
     // An emptied clipboard is no news, so the same text copied again is not either.
     QTest::newRow("empty, then the last text again")
         << QStringList{"again and again", QString(), "again and again"}
@@ -154,28 +193,159 @@ void TestClipboardCapture::whatIsNotStored()
     QCOMPARE(stored(), kept);
 }
 
-void TestClipboardCapture::blankSignaturesAndUsers()
+void TestClipboardCapture::textsWithoutCapitalsOfOneUserAreAllKept()
 {
-    // Without a user, texts without capitals are all kept: the signature key leaves them out.
+    settings().currentUser = "alice";
     copy("first note");
     copy("second note");
-    QCOMPARE(stored().size(), 2);
-    settings().currentUser = "alice";
+    settings().currentUser = QString();
     copy("third note");
-    copy("fourth note");
-    QCOMPARE(stored(), (QStringList{"first note", "second note", "third note"}));
+    QCOMPARE(stored(), (QStringList{"third note", "first note", "second note"}));
+}
+
+void TestClipboardCapture::theTextThereAtStartOrWhenMonitoringBeginsIsKept()
+{
+    settings().monitorClipboard = false;
+    copy("Copied While Off");
+    ClipboardCapture started(*m_ctx, m_clock);
+    started.ClipboardPoll();
+    QVERIFY(stored().isEmpty());
+    // Switched on in Setup: the next tick takes what is there now.
+    settings().monitorClipboard = true;
+    started.ClipboardPoll();
+    QCOMPARE(stored(), QStringList{"Copied While Off"});
+    started.ClipboardPoll();
+    QCOMPARE(stored().size(), 1);
+}
+
+void TestClipboardCapture::everyTextAnotherClientCopiesIsKeptInOrder()
+{
+    constexpr int Copies = 100;
+    settings().maxClipboardEntries = 0;
+    QSignalSpy kept(m_capture.get(), &ClipboardCapture::kept);
+    // A quarter of a second apart: much less than the time a text stayed before the change.
+    int copied = 0;
+    QTimer copier;
+    copier.setInterval(250);
+    connect(&copier, &QTimer::timeout, this, [&] {
+        m_clock.advanceSeconds(1);
+        copyElsewhere(QStringLiteral("Copied text number %1").arg(copied).toUtf8());
+        if (++copied == Copies)
+            copier.stop();
+    });
+    copier.start();
+    QTRY_COMPARE_WITH_TIMEOUT(kept.size(), Copies, 120000);
+    QStringList expected;
+    for (int i = 0; i < Copies; ++i)
+        expected << QStringLiteral("Copied text number %1").arg(i);
+    QCOMPARE(stored(), expected);
+}
+
+void TestClipboardCapture::aVeryLargeTextIsKeptWholeAndReadOnce()
+{
+    QByteArray large;
+    const QByteArray line = "A line of a very large text, with an ä and a € in it.\n";
+    while (large.size() < 50 * 1000 * 1000)
+        large += line;
+    QSignalSpy kept(m_capture.get(), &ClipboardCapture::kept);
+    copyElsewhere(large);
+    QTRY_COMPARE_WITH_TIMEOUT(kept.size(), 1, 60000);
+    QCOMPARE(m_data->rawScalar("SELECT length(CAST(\"ClipContents\" AS BLOB)) FROM \"Clipboard\"")
+                 .toLongLong(),
+             qint64(large.size()));
+    QCOMPARE(
+        m_data->rawScalar("SELECT \"CLIPHASHKEY\" || \"CLIPCUT\" FROM \"Clipboard\"").toString(),
+        QString::fromLatin1(QCryptographicHash::hash(large, QCryptographicHash::Sha1).toHex()) +
+            "0");
+    // Ticks while it stays on the clipboard do not read it again, nor store anything.
+    for (int tick = 0; tick < 10; ++tick)
+        m_capture->ClipboardPoll();
+    QCOMPARE(kept.size(), 1);
+    copyElsewhere("A short text after it");
+    QTRY_COMPARE(kept.size(), 2);
+}
+
+void TestClipboardCapture::aTextLongerThanAnEntryIsCutAndSaysSo()
+{
+    // A character outside the Basic Multilingual Plane right at the cut is not halved.
+    const int most = clipboard::mostChars();
+    const QString text = QString(most - 1, u'x') + QString::fromUtf8("😀") + "tail";
+    copy(text);
+    QCOMPARE(m_data
+                 ->rawScalar("SELECT length(\"ClipContents\") || '/' || \"CLIPCUT\" FROM "
+                             "\"Clipboard\"")
+                 .toString(),
+             QString("%1/1").arg(most - 1));
+    toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
+    list.show();
+    QVERIFY(list.list()->model()->index(0, 1).data().toString().startsWith("[Cut] xxx"));
+}
+
+void TestClipboardCapture::entriesSignedByCapitalsAreSignedAgainOnce()
+{
+    m_capture.reset();
+    m_ctx.reset();
+    // The table as an earlier layout kept it: capital letters for signatures, no beginnings.
+    m_data->rawExec(QStringList{
+        "DROP TABLE \"Clipboard\"",
+        "CREATE TABLE \"Clipboard\" (\"USER\" TEXT, \"CLIPDATE\" INTEGER, \"CLIPTIME\" INTEGER, "
+        "\"CLIPHASHKEY\" TEXT, \"CLIPKEEP\" INTEGER, \"ClipContents\" TEXT, \"_rev\" INTEGER)",
+        "CREATE UNIQUE INDEX \"CLI_KEYCLIPHASH\" ON \"Clipboard\" (\"USER\" COLLATE NOCASE, "
+        "\"CLIPHASHKEY\" COLLATE NOCASE) WHERE NOT (\"USER\" = '' AND \"CLIPHASHKEY\" = '')",
+        "UPDATE \"Layout\" SET \"Version\" = 3 WHERE \"TableName\" = 'Clipboard'",
+        "INSERT INTO \"Clipboard\" VALUES ('', 80000, 1, 'MA', 0, 'Meeting with Anna at 10', 1)",
+        "INSERT INTO \"Clipboard\" VALUES ('', 80000, 2, '', 0, 'lunch at noon', 1)",
+        "INSERT INTO \"Clipboard\" VALUES ('', 80000, 3, '', 0, 'lunch at noon', 1)",
+        "INSERT INTO \"Clipboard\" VALUES ('', 80000, 4, '', 1, 'lunch at noon', 1)"});
+    m_data->restart();
+    m_ctx = std::make_unique<RecordContext>(m_data->store());
+    QVERIFY(OpenTable(*m_ctx, TableId::Clipboard));
+    QVERIFY(m_data->messages().halts().isEmpty());
+    // The same text twice is one text: the kept one stays.
+    QCOMPARE(stored(), (QStringList{"Meeting with Anna at 10", "lunch at noon"}));
+    QCOMPARE(
+        m_data->rawScalar("SELECT \"CLIPKEEP\" FROM \"Clipboard\" WHERE \"CLIPTIME\" = 4").toInt(),
+        1);
+    QCOMPARE(m_data->rawScalar("SELECT \"CLIPHASHKEY\" FROM \"Clipboard\" WHERE \"CLIPTIME\" = 1")
+                 .toString(),
+             clipboard::signature("Meeting with Anna at 10"));
+    m_capture = std::make_unique<ClipboardCapture>(*m_ctx, m_clock);
+    copy("Meeting with Anna at 11");
+    copy("Meeting with Anna at 10");
+    QCOMPARE(stored().size(), 3);
+
+    // Signed once: the converted table opens as it is from then on.
+    m_data->rawExec(
+        "UPDATE \"Clipboard\" SET \"CLIPHASHKEY\" = 'unchanged' WHERE \"CLIPTIME\" = 1");
+    m_capture.reset();
+    m_ctx.reset();
+    m_data->restart();
+    m_ctx = std::make_unique<RecordContext>(m_data->store());
+    QVERIFY(OpenTable(*m_ctx, TableId::Clipboard));
+    QCOMPARE(m_data->rawScalar("SELECT \"CLIPHASHKEY\" FROM \"Clipboard\" WHERE \"CLIPTIME\" = 1")
+                 .toString(),
+             QString("unchanged"));
+}
+
+void TestClipboardCapture::byContentListsTheTextsInTheirOrder()
+{
+    for (const char *text : {"zebra crossing", "Apple pie", "mango"})
+        copy(text);
+    toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
+    list.show();
+    list.selectTab(1);
+    QStringList listed;
+    for (int row = 0; row < list.list()->model()->rowCount(); ++row)
+        listed << list.list()->model()->index(row, 1).data().toString();
+    QCOMPARE(listed, (QStringList{"Apple pie", "mango", "zebra crossing"}));
 }
 
 void TestClipboardCapture::theOldestUnkeptEntriesMakeRoom()
 {
     settings().maxClipboardEntries = 4;
     // Another station's entry and a kept entry are never trimmed here.
-    QVERIFY(addRow(*m_ctx, TableId::Clipboard,
-                   {{CLI::USER, "bob"}, {CLI::CLIPDATE, 1}, {CLI::ClipContents, "bob's"}})
-                .ok());
-    QVERIFY(addRow(*m_ctx, TableId::Clipboard,
-                   {{CLI::CLIPKEEP, 1}, {CLI::CLIPDATE, 1}, {CLI::ClipContents, "Kept Old"}})
-                .ok());
+    QVERIFY(addEntry("bob's", {{CLI::USER, "bob"}, {CLI::CLIPDATE, 1}}).ok());
+    QVERIFY(addEntry("Kept Old", {{CLI::CLIPKEEP, 1}, {CLI::CLIPDATE, 1}}).ok());
     copy("Alpha");
     copy("Beta");
     QCOMPARE(stored(), (QStringList{"Alpha", "Beta", "Kept Old", "bob's"}));
@@ -191,7 +361,9 @@ void TestClipboardCapture::nothingWhileMonitoringIsOff()
 {
     settings().monitorClipboard = false;
     copy("Not Wanted");
-    copy("Not Wanted Either");
+    copyElsewhere("Not Wanted Either");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "Not Wanted Either");
+    m_capture->ClipboardPoll();
     QVERIFY(stored().isEmpty());
 }
 
@@ -230,7 +402,7 @@ void TestClipboardCapture::copyBackPutsTheTextAsKept_data()
 void TestClipboardCapture::copyBackPutsTheTextAsKept()
 {
     QFETCH(QString, text);
-    QVERIFY(addRow(*m_ctx, TableId::Clipboard, {{CLI::ClipContents, text}}).ok());
+    QVERIFY(addEntry(text).ok());
     QGuiApplication::clipboard()->setText("something else");
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
@@ -242,11 +414,8 @@ void TestClipboardCapture::copyBackPutsTheTextAsKept()
 
 void TestClipboardCapture::deletingAKeptTextAsksFirst()
 {
-    QVERIFY(addRow(*m_ctx, TableId::Clipboard,
-                   {{CLI::CLIPDATE, 1}, {CLI::CLIPKEEP, 1}, {CLI::ClipContents, "Kept"}})
-                .ok());
-    QVERIFY(addRow(*m_ctx, TableId::Clipboard, {{CLI::CLIPDATE, 2}, {CLI::ClipContents, "Other"}})
-                .ok());
+    QVERIFY(addEntry("Kept", {{CLI::CLIPDATE, 1}, {CLI::CLIPKEEP, 1}}).ok());
+    QVERIFY(addEntry("Other", {{CLI::CLIPDATE, 2}}).ok());
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
     list.list()->highlight(0); // "Other": not kept, first by date

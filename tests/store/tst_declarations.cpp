@@ -41,7 +41,7 @@ void TestDeclarations::recordLayout_data()
         {TableId::WindowLookup, 78, 0},   {TableId::Link, 8, 0},
         {TableId::Configuration, 120, 0}, {TableId::Todo, 110, 2},
         {TableId::Contact, 394, 1},       {TableId::ContactCategories, 20, 0},
-        {TableId::Clipboard, 89, 1},      {TableId::TagFile, 20, 0},
+        {TableId::Clipboard, 190, 1},     {TableId::TagFile, 20, 0},
     };
     for (const auto &r : rows)
         QTest::newRow(tableDef(r.id).label) << int(r.id) << r.bytes << r.memos;
@@ -65,7 +65,7 @@ void TestDeclarations::registrationOrder()
                           .arg(QLatin1String(def->label), QLatin1String(def->prefix))
                           .arg(def->version);
     QCOMPARE(registered,
-             QStringList({"Categories CAT 2", "Clipboard CLI 3", "Configuration CF 1",
+             QStringList({"Categories CAT 2", "Clipboard CLI 4", "Configuration CF 1",
                           "Contact C_ 2", "ContactCategories CC 2", "Holidays HOL 2", "Link L 2",
                           "Schedule SCH 4", "Scripting SCR 3", "Todo TDO 3", "WindowLookup WL 2"}));
 }
