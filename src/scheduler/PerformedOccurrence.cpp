@@ -102,7 +102,15 @@ store::UnitOfWork writesOf(const OccurrenceOutcome &outcome)
 {
     store::UnitOfWork unit;
     if (outcome.deleted) {
-        unit.remove(outcome.task);
+        // The task goes before its copy is numbered. The contacts were related to the event,
+        // not to a number: its history copy keeps them.
+        if (outcome.history) {
+            unit.remove(outcome.task, store::TableId::Link);
+            unit.moveChildren(outcome.task, store::TableId::Link,
+                              unit.addTaskCopy(*outcome.history));
+        } else {
+            unit.remove(outcome.task);
+        }
         if (outcome.unlinkedTask)
             unit.put(*outcome.unlinkedTask);
     } else {
@@ -111,9 +119,9 @@ store::UnitOfWork writesOf(const OccurrenceOutcome &outcome)
             unit.put(outcome.next->task, SCH::ExceptionLink, copy);
         else
             unit.put(outcome.next->task);
+        if (outcome.history)
+            unit.addTaskCopy(*outcome.history);
     }
-    if (outcome.history)
-        unit.addTaskCopy(*outcome.history);
     return unit;
 }
 

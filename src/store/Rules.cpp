@@ -50,9 +50,12 @@ ChildTables::ChildTables(RecordContext &ctx, TableId parent)
 
 ChildTables::~ChildTables() = default;
 
-std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent)
+std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent,
+                                            std::optional<TableId> spared)
 {
     for (const Relation &r : childRelations(parent.def().id)) {
+        if (r.child == spared)
+            continue;
         std::vector<Record> rows;
         if (StoreError e = readChildren(c, r, parent.value(r.parentField), &rows); !e.ok())
             return RuleFailure{35, argsFor(r.child, e)};
@@ -64,6 +67,19 @@ std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent)
         }
     }
     return std::nullopt;
+}
+
+StoreError moveChildren(Connection &c, const Relation &r, const QVariant &from, const QVariant &to)
+{
+    std::vector<Record> rows;
+    if (StoreError e = readChildren(c, r, from, &rows); !e.ok())
+        return e;
+    for (Record &child : rows) {
+        child.setValue(r.childField, to);
+        if (StoreError e = putRecord(c, &child); !e.ok())
+            return e;
+    }
+    return {};
 }
 
 SaveResult SaveWithRules(RecordContext &ctx, TableId id, bool fromForm,

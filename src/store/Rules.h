@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Relations.h"
 #include "store/StandardMessage.h"
 #include "store/TableDef.h"
 
@@ -52,8 +53,14 @@ private:
 };
 
 // Inside an open transaction: deletes the children of a parent record about to be deleted, or
-// refuses while a restricting child refers to it. The caller rolls back on a failure.
-std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent);
+// refuses while a restricting child refers to it; the children in the spared table stay, for a
+// moveChildren to follow. The caller rolls back on a failure.
+std::optional<RuleFailure> applyDeleteRules(Connection &c, const Record &parent,
+                                            std::optional<TableId> spared = std::nullopt);
+
+// Inside an open transaction: the children the relation gives one parent value are given to
+// another (the contact links of a task, say, to its history copy).
+StoreError moveChildren(Connection &c, const Relation &r, const QVariant &from, const QVariant &to);
 
 // DeleteWithRules without its messages, for callers that report failures their own way;
 // nullopt when the record and its cascades are gone.

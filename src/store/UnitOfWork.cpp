@@ -43,9 +43,14 @@ void UnitOfWork::put(const Record &record, int linkField, int copyIndex)
     m_steps.push_back({Kind::Put, record, linkField, copyIndex});
 }
 
-void UnitOfWork::remove(const Record &record)
+void UnitOfWork::remove(const Record &record, std::optional<TableId> spared)
 {
-    m_steps.push_back({Kind::Remove, record});
+    m_steps.push_back({Kind::Remove, record, -1, -1, spared});
+}
+
+void UnitOfWork::moveChildren(const Record &record, TableId childTable, int copyIndex)
+{
+    m_steps.push_back({Kind::MoveChildren, record, -1, copyIndex, childTable});
 }
 
 StoreError UnitOfWork::write(Connection &c, Step &step)
@@ -66,13 +71,24 @@ StoreError UnitOfWork::write(Connection &c, Step &step)
     case Kind::Remove:
         if (StoreError e = deleteReadRecord(c, step.record); !e.ok())
             return e;
-        if (const std::optional<RuleFailure> failure = applyDeleteRules(c, step.record)) {
+        if (const std::optional<RuleFailure> failure =
+                applyDeleteRules(c, step.record, step.childTable)) {
             // A restricting child has no error of its own: say which table refers to it.
             return failure->args.error.ok()
                        ? StoreError::engine(QStringLiteral("referred to from ") +
                                                 failure->args.file,
                                             failure->message)
                        : failure->args.error;
+        }
+        return {};
+    case Kind::MoveChildren:
+        for (const Relation &r : childRelations(step.record.def().id)) {
+            if (r.child != step.childTable)
+                continue;
+            if (StoreError e = store::moveChildren(c, r, step.record.value(r.parentField),
+                                                   copy(step.copyIndex).value(r.parentField));
+                !e.ok())
+                return e;
         }
         return {};
     }
@@ -97,7 +113,7 @@ StoreError UnitOfWork::run(RecordContext &ctx)
     const TableId table = m_steps.front().record.def().id;
     std::vector<std::unique_ptr<ChildTables>> children;
     for (const Step &step : m_steps) {
-        if (step.kind != Kind::Remove)
+        if (step.kind != Kind::Remove && step.kind != Kind::MoveChildren)
             continue;
         children.push_back(std::make_unique<ChildTables>(ctx, step.record.def().id));
         if (!children.back()->isOpen())

@@ -2,8 +2,10 @@
 
 #include "store/Record.h"
 #include "store/StoreError.h"
+#include "store/TableDef.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -24,8 +26,11 @@ public:
     // given to an added copy.
     void put(const Record &record);
     void put(const Record &record, int linkField, int copyIndex);
-    // Deletes a record with its cascading children.
-    void remove(const Record &record);
+    // Deletes a record with its cascading children, but for those of the spared child table,
+    // which a moveChildren() gives to another record.
+    void remove(const Record &record, std::optional<TableId> spared = std::nullopt);
+    // Gives the record's children in the table (a task's contact links, say) to an added copy.
+    void moveChildren(const Record &record, TableId childTable, int copyIndex);
 
     bool isEmpty() const { return m_steps.empty(); }
 
@@ -42,12 +47,13 @@ public:
     static void setAfterWriteHook(std::function<void()> hook);
 
 private:
-    enum class Kind { AddCopy, Put, Remove };
+    enum class Kind { AddCopy, Put, Remove, MoveChildren };
     struct Step {
         Kind kind;
         Record record;
         int linkField = -1;
         int copyIndex = -1;
+        std::optional<TableId> childTable = std::nullopt;
     };
 
     StoreError write(Connection &c, Step &step);

@@ -8,6 +8,7 @@
 #include "store/OpenTable.h"
 #include "store/Pictures.h"
 #include "store/RecordIo.h"
+#include "store/tables/Link.h"
 #include "store/tables/Schedule.h"
 
 #include <QApplication>
@@ -190,10 +191,13 @@ void TestDispatcher::onceTaskLeavesItsHistoryCopy()
              {SCH::Description, "Dentist"},
              {SCH::ScheduleType, "Once"},
              {SCH::Message, "Bring the forms"}});
+    // A contact related to the appointment stays related to it once it has happened.
+    QVERIFY(addRow(m_rig->ctx, TableId::Link, {{L::ID, 7}, {L::ClientID, 3}}).ok());
     m_rig->clock.set(QDateTime(Today, QTime(9, 1)));
     QVERIFY(tick());
     // The task is gone before its copy is numbered: one above the highest left.
     QCOMPARE(ids(), QVariantList{1});
+    QCOMPARE(columnInKeyOrder(m_rig->ctx, TableId::Link, L::KeyClient, L::ID), QVariantList{1});
     const Record copy = task(1);
     QCOMPARE(copy.number(SCH::COMPLETED), 1);
     QCOMPARE(copy.number(SCH::Disabled), 1);
