@@ -107,6 +107,13 @@ bool runsLaterAt(Record probe, qint64 date, qint64 time)
            CompareDateTime(probe.number(SCH::Date), probe.number(SCH::Time), date, time) == 0;
 }
 
+// Whether the time of day falls in the window; a window whose end comes before its begin
+// holds the hours across midnight (quiet hours from 22:00 to 06:00).
+bool insideWindow(qint64 time, qint64 begin, qint64 end)
+{
+    return begin <= end ? begin <= time && time <= end : time >= begin || time <= end;
+}
+
 // The occurrence inside the time window moves out of it; true when it had to.
 bool leaveTimeWindow(Record &task, ExceptionOutcome &out)
 {
@@ -117,8 +124,7 @@ bool leaveTimeWindow(Record &task, ExceptionOutcome &out)
     const qint64 date = task.number(SCH::Date);
     const qint64 time = task.number(SCH::Time);
     int passes = 0;
-    while (begin <= task.number(SCH::Time) && task.number(SCH::Time) <= end &&
-           passes < MostWindowPasses) {
+    while (insideWindow(task.number(SCH::Time), begin, end) && passes < MostWindowPasses) {
         ++passes;
         out.unknownUnit |= !NextOccurrence(task, task.number(SCH::Date), task.number(SCH::Time));
     }
@@ -127,6 +133,9 @@ bool leaveTimeWindow(Record &task, ExceptionOutcome &out)
         task.setNumber(SCH::Time, time);
         out.unknownUnit |= !NextOccurrence(task, date, time);
         if (repeatsWithinDays(task)) {
+            // The window's end comes the next morning when it crosses midnight.
+            if (begin > end && task.number(SCH::Time) >= begin)
+                task.setNumber(SCH::Date, task.number(SCH::Date) + 1);
             task.setNumber(SCH::Time, end);
         } else {
             // The time of day is kept from one occurrence to the next: just after the window,

@@ -236,18 +236,32 @@ void TestExceptions::timeWindow_data()
     QTest::addColumn<int>("every");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QTime>("time");
-    QTest::addColumn<int>("windowEnd"); // hour; 0 for none given
+    QTest::addColumn<int>("windowBegin"); // hour
+    QTest::addColumn<int>("windowEnd");   // hour; 0 for none given
     QTest::addColumn<qint64>("date");
     QTest::addColumn<QTime>("moved");
     QTest::newRow("every 15 minutes, due at 12:15")
-        << 15 << "minute(s)" << QTime(12, 15) << 13 << Saturday << QTime(13, 0);
+        << 15 << "minute(s)" << QTime(12, 15) << 12 << 13 << Saturday << QTime(13, 0);
     // Just after the window: the next day's occurrence at that time is outside it.
     QTest::newRow("daily at 12:30")
-        << 1 << "day(s)" << QTime(12, 30) << 13 << Saturday + 1 << QTime(13, 0, 0, 10);
+        << 1 << "day(s)" << QTime(12, 30) << 12 << 13 << Saturday + 1 << QTime(13, 0, 0, 10);
     QTest::newRow("daily, moved before: stays")
-        << 1 << "day(s)" << QTime(13, 0, 0, 10) << 13 << Saturday << QTime(13, 0, 0, 10);
+        << 1 << "day(s)" << QTime(13, 0, 0, 10) << 12 << 13 << Saturday << QTime(13, 0, 0, 10);
     QTest::newRow("window open to the end of day")
-        << 1 << "day(s)" << QTime(20, 0) << 0 << Saturday + 2 << QTime(0, 0);
+        << 1 << "day(s)" << QTime(20, 0) << 12 << 0 << Saturday + 2 << QTime(0, 0);
+    // Quiet hours across midnight, 22:00 to 06:00.
+    QTest::newRow("every 30 minutes, due at 22:30")
+        << 30 << "minute(s)" << QTime(22, 30) << 22 << 6 << Saturday + 1 << QTime(6, 0);
+    QTest::newRow("every 30 minutes, due at 02:00")
+        << 30 << "minute(s)" << QTime(2, 0) << 22 << 6 << Saturday << QTime(6, 0);
+    QTest::newRow("every 30 minutes, due at 21:30: stays")
+        << 30 << "minute(s)" << QTime(21, 30) << 22 << 6 << Saturday << QTime(21, 30);
+    QTest::newRow("daily at 23:00")
+        << 1 << "day(s)" << QTime(23, 0) << 22 << 6 << Saturday + 1 << QTime(6, 0, 0, 10);
+    QTest::newRow("daily at 02:00")
+        << 1 << "day(s)" << QTime(2, 0) << 22 << 6 << Saturday + 1 << QTime(6, 0, 0, 10);
+    QTest::newRow("daily at 07:00: stays")
+        << 1 << "day(s)" << QTime(7, 0) << 22 << 6 << Saturday << QTime(7, 0);
 }
 
 void TestExceptions::timeWindow()
@@ -255,6 +269,7 @@ void TestExceptions::timeWindow()
     QFETCH(int, every);
     QFETCH(QString, unit);
     QFETCH(QTime, time);
+    QFETCH(int, windowBegin);
     QFETCH(int, windowEnd);
     QFETCH(qint64, date);
     QFETCH(QTime, moved);
@@ -264,7 +279,7 @@ void TestExceptions::timeWindow()
                                       {SCH::EveryType, unit},
                                       {SCH::Time, dates::timeValue(time)},
                                       {SCH::ExceptTime, 1},
-                                      {SCH::ExceptTimeBegin, at(12, 0)},
+                                      {SCH::ExceptTimeBegin, at(windowBegin, 0)},
                                       {SCH::ExceptTimeEnd, windowEnd ? at(windowEnd, 0) : 0}}),
                         weekBefore());
     QCOMPARE(dates::toDate(out.task.number(SCH::Date)), dates::toDate(date));
