@@ -1,23 +1,16 @@
 #include "organiser/ClipboardCapture.h"
 
-#include "store/ClipboardEntries.h"
+#include "organiser/ClipboardKeeper.h"
 #include "store/Clock.h"
+#include "store/Connection.h"
 #include "store/Dates.h"
-#include "store/KeyRead.h"
 #include "store/RecordContext.h"
-#include "store/RecordIo.h"
 #include "store/Settings.h"
-#include "store/Text.h"
 #include "store/tables/Clipboard.h"
 
 #include <QGuiApplication>
 
-#include <optional>
-
 namespace organiser {
-
-namespace CLI = store::CLI;
-using store::TableId;
 
 namespace {
 
@@ -35,9 +28,27 @@ bool notWorthKeeping(const QString &text)
 
 ClipboardCapture::ClipboardCapture(store::RecordContext &ctx, const store::Clock &clock,
                                    QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_clock(clock)
+    : QObject(parent), m_clock(clock),
+      m_keeper(new ClipboardKeeper(ctx.connection(store::TableId::Clipboard)->path()))
 {
+    m_thread.setObjectName(QStringLiteral("clipboard keeper"));
+    m_keeper->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_keeper, &QObject::deleteLater);
+    connect(m_keeper, &ClipboardKeeper::handled, this, [this](bool stored) {
+        --m_storing;
+        if (stored)
+            emit kept();
+    });
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &ClipboardCapture::changed);
+    m_thread.start();
+}
+
+ClipboardCapture::~ClipboardCapture()
+{
+    // Behind the texts still to be stored, so that they are.
+    QMetaObject::invokeMethod(
+        m_keeper, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
+    m_thread.wait();
 }
 
 void ClipboardCapture::ClipboardPoll()
@@ -61,61 +72,18 @@ void ClipboardCapture::changed(QClipboard::Mode mode)
 
 void ClipboardCapture::capture()
 {
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    CapturedText captured{QGuiApplication::clipboard()->text(QClipboard::Clipboard),
+                          store::settings().currentUser, 0, 0,
+                          store::settings().maxClipboardEntries};
     // An emptied clipboard does not count as seen: copying the last text again is no news.
-    if (notWorthKeeping(text))
-        return;
-    store::Record entry(CLI::table());
-    store::clipboard::setText(entry, text);
-    const QString signature = entry.text(CLI::CLIPHASHKEY);
-    if (signature == m_lastSeen)
-        return;
-    store::Connection *c = m_ctx.connection(TableId::Clipboard);
-    if (!c)
+    if (notWorthKeeping(captured.text))
         return;
     const QDateTime now = m_clock.now();
-    entry.setNumber(CLI::CLIPDATE, store::dates::dayNumber(now.date()));
-    entry.setNumber(CLI::CLIPTIME, store::dates::timeValue(now.time()));
-    entry.setText(CLI::USER, store::settings().currentUser);
-    // A text kept before is refused by its signature's key; that is how it should be.
-    const bool stored = store::addRecord(*c, &entry).ok();
-    trim(signature);
-    m_lastSeen = signature;
-    if (stored)
-        emit kept();
-}
-
-// Removes the oldest entries the user has not kept until the table is within its limit,
-// sparing the text on the clipboard now. Other users' entries are theirs to trim.
-void ClipboardCapture::trim(const QString &signatureOnClipboard) const
-{
-    const int limit = store::settings().maxClipboardEntries;
-    store::Connection &c = *m_ctx.connection(TableId::Clipboard);
-    qint64 count = 0;
-    if (limit <= 0 || !store::countRecords(c, CLI::table(), &count).ok() || count <= limit)
-        return;
-    const QString user = store::settings().currentUser;
-    // Only as many of the oldest as must go are read (and one more, for the text on the
-    // clipboard, which stays): a full table would otherwise be read whole at every new text.
-    std::optional<store::Record> last;
-    while (count > limit) {
-        store::KeyRead read(CLI::table(), CLI::KEYCLIPDATE);
-        read.whereNoCase(CLI::USER, user).where(CLI::CLIPKEEP, 0).limit(int(count - limit) + 1);
-        if (last)
-            read.after(*last);
-        std::vector<store::Record> oldest;
-        if (!read.read(c, &oldest).ok() || oldest.empty())
-            return;
-        for (const store::Record &entry : oldest) {
-            if (count <= limit)
-                return;
-            if (entry.text(CLI::CLIPHASHKEY) == signatureOnClipboard)
-                continue;
-            if (store::deleteRecord(c, CLI::table(), entry.position()).ok())
-                --count;
-        }
-        last = oldest.back();
-    }
+    captured.date = store::dates::dayNumber(now.date());
+    captured.time = store::dates::timeValue(now.time());
+    ++m_storing;
+    QMetaObject::invokeMethod(
+        m_keeper, [keeper = m_keeper, captured] { keeper->keep(captured); }, Qt::QueuedConnection);
 }
 
 } // namespace organiser

@@ -2,7 +2,7 @@
 
 #include <QClipboard>
 #include <QObject>
-#include <QString>
+#include <QThread>
 
 namespace store {
 class Clock;
@@ -11,21 +11,28 @@ class RecordContext;
 
 namespace organiser {
 
+class ClipboardKeeper;
+
 // Keeps each new text put on the clipboard, while the settings ask for it, as an entry of the
 // clipboard table, within the number of entries the settings allow. The clipboard is read when
 // it changes (the desktop tells every change of owner), once per change, so a text that stays
-// there only a moment is kept, and one that stays long costs nothing while it stays.
+// there only a moment is kept, and one that stays long costs nothing while it stays. The texts
+// are stored on a thread of their own.
 class ClipboardCapture final : public QObject {
     Q_OBJECT
 
 public:
-    // The context needs the Clipboard table open for as long as the capture lives.
+    // The context needs the Clipboard table open when the capture is made.
     ClipboardCapture(store::RecordContext &ctx, const store::Clock &clock,
                      QObject *parent = nullptr);
+    // Waits for the texts captured to be stored.
+    ~ClipboardCapture() override;
 
     // Called on every tick of the frame's timer. Once monitoring is switched on (at start, or
     // later in Setup), takes the text on the clipboard then; otherwise does nothing.
     void ClipboardPoll();
+    // Whether texts captured are still being stored.
+    bool isStoring() const { return m_storing > 0; }
 
 signals:
     // A new text was stored.
@@ -33,15 +40,13 @@ signals:
 
 private:
     void changed(QClipboard::Mode mode);
-    // Reads the clipboard and stores its text when it is new. Failures are silent.
     void capture();
-    void trim(const QString &signatureOnClipboard) const;
 
-    store::RecordContext &m_ctx;
     const store::Clock &m_clock;
+    QThread m_thread;
+    ClipboardKeeper *m_keeper;
     bool m_monitoring = false;
-    // The signature of the text seen last, not the text: that may be very large.
-    QString m_lastSeen;
+    int m_storing = 0;
 };
 
 } // namespace organiser

@@ -106,6 +106,7 @@ void TestClipboardCapture::copy(const QString &text)
         QGuiApplication::clipboard()->clear();
     else
         QGuiApplication::clipboard()->setText(text);
+    QTRY_VERIFY(!m_capture->isStoring());
 }
 
 void TestClipboardCapture::copyElsewhere(const QByteArray &text)
@@ -209,13 +210,13 @@ void TestClipboardCapture::theTextThereAtStartOrWhenMonitoringBeginsIsKept()
     copy("Copied While Off");
     ClipboardCapture started(*m_ctx, m_clock);
     started.ClipboardPoll();
-    QVERIFY(stored().isEmpty());
+    QVERIFY(!started.isStoring());
     // Switched on in Setup: the next tick takes what is there now.
     settings().monitorClipboard = true;
     started.ClipboardPoll();
-    QCOMPARE(stored(), QStringList{"Copied While Off"});
+    QTRY_COMPARE(stored(), QStringList{"Copied While Off"});
     started.ClipboardPoll();
-    QCOMPARE(stored().size(), 1);
+    QVERIFY(!started.isStoring());
 }
 
 void TestClipboardCapture::everyTextAnotherClientCopiesIsKeptInOrder()
@@ -362,7 +363,7 @@ void TestClipboardCapture::nothingWhileMonitoringIsOff()
     settings().monitorClipboard = false;
     copy("Not Wanted");
     copyElsewhere("Not Wanted Either");
-    QCOMPARE(QGuiApplication::clipboard()->text(), "Not Wanted Either");
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), "Not Wanted Either");
     m_capture->ClipboardPoll();
     QVERIFY(stored().isEmpty());
 }
