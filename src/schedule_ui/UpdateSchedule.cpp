@@ -5,7 +5,9 @@
 #include "script/ScriptOperations.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
+#include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
+#include "store/ScriptLines.h"
 #include "store/Store.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/FieldEditor.h"
@@ -78,9 +80,15 @@ bool ScheduleForm::start()
     case store::Request::Insert:
         setWindowTitle(QStringLiteral("Adding a Schedule Task"));
         break;
-    case store::Request::Change:
+    case store::Request::Change: {
         setWindowTitle(QStringLiteral("Changing a Schedule Task"));
+        std::vector<store::Record> lines;
+        if (store::readScriptLines(*m_ctx.connection(TableId::Scripting), task().number(SCH::ID),
+                                   &lines)
+                .ok())
+            m_scriptAtOpen = std::move(lines);
         break;
+    }
     default:
         break;
     }
@@ -127,9 +135,25 @@ void ScheduleForm::accept()
     QDialog::accept();
 }
 
+void ScheduleForm::restoreScript()
+{
+    if (!m_scriptAtOpen)
+        return;
+    if (const store::StoreError e = store::restoreScriptLines(
+            *m_ctx.connection(TableId::Scripting), task().number(SCH::ID), *m_scriptAtOpen);
+        !e.ok()) {
+        store::MessageArgs args;
+        args.error = e;
+        args.file = QStringLiteral("Scripting");
+        m_ctx.messages().show(15, args);
+    }
+}
+
 void ScheduleForm::reject()
 {
-    // Removing a new task removes the script lines copied to it along with it.
+    // Removing a new task removes the script lines copied to it along with it; a changed
+    // task's script goes back to what it was, whatever the editor wrote meanwhile.
+    restoreScript();
     m_controller.cancel();
     savePosition();
     QDialog::reject();

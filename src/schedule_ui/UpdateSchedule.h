@@ -7,6 +7,8 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace store {
 class RecordContext;
@@ -42,6 +44,8 @@ private:
     store::Record &task() const;
     void primeNewTask();
     void savePosition();
+    // Undoes what the script editor wrote to a changed task's lines while the form was open.
+    void restoreScript();
 
     store::RecordContext &m_ctx;
     TaskServices m_services;
@@ -49,6 +53,8 @@ private:
     store::FormController m_controller;
     toolkit::FormPages *m_pages;
     TaskRules *m_rules;
+    // The task's script lines as they were when the form opened to change it.
+    std::optional<std::vector<store::Record>> m_scriptAtOpen;
 };
 
 // Runs the form for the request in the context and returns its response.

@@ -621,16 +621,34 @@ void TestUpdateSchedule::theFirstArrowKeyMovesTheChosenOption()
 
 void TestUpdateSchedule::aScriptWrittenFromTheFormGoesWithTheTask_data()
 {
+    QTest::addColumn<bool>("change");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("the task added") << true;
-    QTest::newRow("the new task cancelled") << false;
+    QTest::addColumn<int>("lines");
+    QTest::newRow("the task added") << false << true << 1;
+    QTest::newRow("the new task cancelled") << false << false << 0;
+    QTest::newRow("the task changed") << true << true << 2;
+    // Cancel leaves the script as it was when the form opened.
+    QTest::newRow("the change cancelled") << true << false << 1;
 }
 
 void TestUpdateSchedule::aScriptWrittenFromTheFormGoesWithTheTask()
 {
+    QFETCH(bool, change);
     QFETCH(bool, kept);
+    QFETCH(int, lines);
     const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
-    m_ctx->request = Request::Insert;
+    if (change) {
+        const qint64 existing = addRentTask(
+            {{SCH::TaskType, "Run Program"}, {SCH::Command, "xterm"}, {SCH::ExceptWeekends, 0}});
+        QVERIFY(addRow(*m_ctx, TableId::Scripting,
+                       {{SCR::ID, existing},
+                        {SCR::Sequence, 1},
+                        {SCR::ACTION, "Send Keystrokes"},
+                        {SCR::KEYSTROKES, "before"}})
+                    .ok());
+        m_ctx->record(TableId::Schedule) = storedTask(*m_ctx, existing);
+    }
+    m_ctx->request = change ? Request::Change : Request::Insert;
     m_form = std::make_unique<ScheduleForm>(
         *m_ctx, schedule_ui::TaskServices{m_clock, m_sound, nullptr, nullptr, windows.get()},
         nullptr);
@@ -650,13 +668,18 @@ void TestUpdateSchedule::aScriptWrittenFromTheFormGoesWithTheTask()
         list->button(toolkit::Action::Close)->click();
     });
     m_form->pages().button(schedule_ui::taskbutton::Scripting)->click();
-    const QString lines = QStringLiteral("SELECT count(*) FROM Script WHERE ID = %1").arg(id);
-    QCOMPARE(m_data->rawScalar(lines).toInt(), 1);
+    const QString count = QStringLiteral("SELECT count(*) FROM Script WHERE ID = %1").arg(id);
+    QCOMPARE(m_data->rawScalar(count).toInt(), change ? 2 : 1);
     if (kept)
         m_form->accept();
     else
         m_form->reject();
-    QCOMPARE(m_data->rawScalar(lines).toInt(), kept ? 1 : 0);
+    QCOMPARE(m_data->rawScalar(count).toInt(), lines);
+    if (change && !kept)
+        QCOMPARE(
+            m_data->rawScalar(QStringLiteral("SELECT KEYSTROKES FROM Script WHERE ID = %1").arg(id))
+                .toString(),
+            QString("before"));
 }
 
 QTEST_MAIN(TestUpdateSchedule)
