@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace toolkit {
 
@@ -113,17 +114,26 @@ void WindowPositions::save(QWidget *window, const QString &section) const
 void WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
 {
     const store::ProfileFile file(m_path);
-    const int x = file.value(section, XPosit).toInt();
-    if (x == 0)
+    // A blank or missing value is a place never saved (or reset); 0 is the edge of the screen,
+    // where new windows open and Tile puts them.
+    const auto number = [&](const QString &key) {
+        bool ok = false;
+        const int n = file.value(section, key).trimmed().toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    const std::optional<int> x = number(XPosit);
+    const std::optional<int> y = number(YPosit);
+    if (!x || !y)
         return;
     if (!window->isMaximized()) {
-        const int y = file.value(section, YPosit).toInt();
-        const int w = resizable ? file.value(section, Width).toInt() : window->width();
-        const int h = resizable ? file.value(section, Height).toInt() : window->height();
+        QSize size = window->size();
+        const std::optional<int> w = number(Width);
+        const std::optional<int> h = number(Height);
+        if (resizable && w > 0 && h > 0)
+            size = QSize(*w, *h);
         // A child of the frame's area is brought into view when shown (showChildWindow).
-        if (y != 0 && w != 0 && h != 0)
-            window->setGeometry(window->isWindow() ? onScreen(QRect(x, y, w, h))
-                                                   : QRect(x, y, w, h));
+        const QRect place(QPoint(*x, *y), size);
+        window->setGeometry(window->isWindow() ? onScreen(place) : place);
     }
     const bool maximized =
         file.value(section, Maximize).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;

@@ -27,8 +27,8 @@ public:
     // When the window closes. A minimised window writes nothing, so it keeps the position it
     // had before; a maximised one writes its normal position and size.
     void save(QWidget *window, const QString &section) const;
-    // When the window opens. Nothing is changed for a window never saved, nor a position or
-    // size read as 0; a window that is not resizable keeps its own size.
+    // When the window opens. Nothing is changed for a window never saved (no number for its
+    // place); a window that is not resizable, or whose saved size is not a size, keeps its own.
     void restore(QWidget *window, const QString &section, bool resizable) const;
 
     // The column layout of a window's list number 1 or 2 ("?Browse:1", "?Browse:2").

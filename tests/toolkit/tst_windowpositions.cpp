@@ -86,8 +86,13 @@ void TestWindowPositions::restore_data()
     QTest::newRow("never saved") << QByteArray() << true << own;
     QTest::newRow("blanked by the reset")
         << QByteArray("[Setup]\nMaximize=\nXPosit=\nYPosit=\nWidth=\nHeight=\n") << true << own;
-    QTest::newRow("a zero value") << QByteArray("[Setup]\nXPosit=5\nYPosit=0\nWidth=9\nHeight=9\n")
-                                  << true << own;
+    // Where new windows open and Tile puts them: a place like any other.
+    QTest::newRow("at the top left edge")
+        << QByteArray("[Setup]\nXPosit=0\nYPosit=0\nWidth=240\nHeight=160\n") << true
+        << QRect(0, 0, 240, 160);
+    QTest::newRow("a size that is none keeps its own")
+        << QByteArray("[Setup]\nXPosit=5\nYPosit=0\nWidth=0\nHeight=-20\n") << true
+        << QRect(5, 0, 200, 150);
     QTest::newRow("not resizable keeps its size")
         << QByteArray("[Setup]\nXPosit=300\nYPosit=310\nWidth=900\nHeight=900\n") << false
         << QRect(300, 310, 200, 150);
