@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,12 +90,7 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         combo->setMinimumContentsLength(std::min(m_maxChars, 40));
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(combo, &QComboBox::activated, this, &FieldEditor::accepted);
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] {
-            if (combo->lineEdit()->isModified()) {
-                combo->lineEdit()->setModified(false);
-                emit accepted();
-            }
-        });
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &FieldEditor::finishEditing);
         m_widget = combo;
         break;
     }
@@ -137,14 +133,7 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         if (decl.edit == Edit::Text)
             line->setMaxLength(chars);
         line->setMinimumWidth(line->fontMetrics().averageCharWidth() * std::min(chars, 60) + 12);
-        connect(line, &QLineEdit::editingFinished, this, [this, line] {
-            // Leaving an untouched field is not finishing with it.
-            if (line->isModified()) {
-                line->setModified(false);
-                showInPicture(line);
-                emit accepted();
-            }
-        });
+        connect(line, &QLineEdit::editingFinished, this, &FieldEditor::finishEditing);
         m_widget = line;
         break;
     }
@@ -189,7 +178,25 @@ bool FieldEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         emit focusEntered();
+    // An accelerator (Alt and a letter) presses a button or opens a menu while the keyboard
+    // stays in the field: what was typed there counts, as if the field had been left.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::AltModifier))
+        finishEditing();
     return QObject::eventFilter(watched, event);
+}
+
+void FieldEditor::finishEditing()
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(m_widget);
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget))
+        line = combo->lineEdit();
+    // Leaving an untouched field is not finishing with it.
+    if (!line || !line->isModified())
+        return;
+    line->setModified(false);
+    showInPicture(line);
+    emit accepted();
 }
 
 void FieldEditor::showInPicture(QLineEdit *line) const

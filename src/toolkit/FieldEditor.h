@@ -67,6 +67,9 @@ private:
     // A date or time the user typed, as the field's picture shows it, once it can be read.
     void showInPicture(QLineEdit *line) const;
     void tabToChosenOption();
+    // The user is done with a typed field: it shows its value in its picture and is accepted,
+    // when something was typed.
+    void finishEditing();
 
     FieldDecl m_decl;
     int m_maxChars;

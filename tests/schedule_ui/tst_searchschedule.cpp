@@ -65,6 +65,7 @@ private slots:
     void aFieldFilledInJoinsTheQuery_data();
     void aFieldFilledInJoinsTheQuery();
     void searchTypeAndBeginSearchNeedAField();
+    void textTypedCountsWhenAnAcceleratorEndsIt();
     void theScheduleTypeShowsItsRepetition();
     void theMatchTypeDialogOffersTheKindsTypes_data();
     void theMatchTypeDialogOffersTheKindsTypes();
@@ -198,6 +199,24 @@ void TestSearchSchedule::searchTypeAndBeginSearchNeedAField()
     QCOMPARE(lastMessage(), QString("You must select a data field first!"));
     m_search->beginSearch();
     QCOMPARE(lastMessage(), QString("You must specify at least one search field!"));
+}
+
+void TestSearchSchedule::textTypedCountsWhenAnAcceleratorEndsIt()
+{
+    openSearch();
+    auto *line = qobject_cast<QLineEdit *>(editor(SCH::Description)->widget());
+    line->setFocus();
+    QTest::keyClicks(line, "dent");
+    // Alt+B presses "Begin Search" with the keyboard still in the field.
+    bool asked = false;
+    onNextModal(this, [&asked](QWidget *w) {
+        asked = true;
+        static_cast<QDialog *>(w)->reject();
+    });
+    QTest::keyClick(line, Qt::Key_B, Qt::AltModifier);
+    QTRY_VERIFY(asked);
+    QVERIFY(m_data->messages().shown().empty());
+    QCOMPARE(indicator(SCH::Description), store::matchIndicator(9));
 }
 
 void TestSearchSchedule::theScheduleTypeShowsItsRepetition()
