@@ -176,7 +176,9 @@ void FieldEditor::tabToChosenOption()
 
 bool FieldEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn)
+    // Coming back from the field's own drop-down list is not entering it.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         emit focusEntered();
     // An accelerator (Alt and a letter) presses a button or opens a menu while the keyboard
     // stays in the field: what was typed there counts, as if the field had been left.

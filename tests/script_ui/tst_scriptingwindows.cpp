@@ -21,6 +21,7 @@
 #include "toolkit/TextLinesModel.h"
 #include "toolkit/TextViewer.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -403,9 +404,21 @@ void TestScriptingWindows::openWindowsAreOffered()
     QVERIFY(QTest::qWaitForWindowActive(adding.get()));
     titles->setFocus();
     QVERIFY(QTest::qWaitFor([titles] { return titles->findText("Zebra Notes 42") >= 0; }));
-    // A pattern of one's own may be typed instead.
-    titles->setEditText("*Notes*");
+    // Picked from the list with the keyboard, the title fills the field.
+    QTest::keyClick(titles, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(titles->view()->isVisible());
+    titles->view()->setCurrentIndex(titles->model()->index(titles->findText("Zebra Notes 42"), 0));
+    QTest::keyClick(titles->view(), Qt::Key_Return);
+    QTRY_VERIFY(!titles->view()->isVisible());
+    QCOMPARE(titles->currentText(), "Zebra Notes 42");
     adding->accept();
+    QCOMPARE(line(1).text(SCR::WAITFORWINDOW), "Zebra Notes 42");
+
+    // A pattern of one's own may be typed instead.
+    auto changing = form(Request::Change, 1);
+    titles = changing->findChild<QComboBox *>("WAITFORWINDOW");
+    titles->setEditText("*Notes*");
+    changing->accept();
     QCOMPARE(line(1).text(SCR::WAITFORWINDOW), "*Notes*");
 }
 
