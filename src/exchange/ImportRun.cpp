@@ -43,22 +43,37 @@ LineFields fieldsOf(const QString &line)
     return fields;
 }
 
-void ImportAssignment::assignByName(const ExchangeDecl &decl, const QStringList &shownValues)
+int ImportAssignment::assignByName(const ExchangeDecl &decl, const QStringList &shownValues)
 {
+    // A name as a user writes it: without the table's prefix, letter case, blanks, "_" or "-".
+    const auto loosely = [](QString name) {
+        name = name.mid(name.indexOf(u':') + 1).toCaseFolded();
+        name.removeIf([](QChar c) { return c.isSpace() || c == u'_' || c == u'-'; });
+        return name;
+    };
+    QStringList shownLoosely;
+    for (const QString &value : shownValues)
+        shownLoosely << loosely(value);
+    int assigned = 0;
     for (std::size_t t = 0; t < decl.targets.size(); ++t) {
         if (fieldOfTarget.at(t) >= 0)
             continue;
         const int target = decl.targets[t];
-        const int found = int(shownValues.indexOf(exchangeName(decl.table, target)));
+        const QString name = exchangeName(decl.table, target);
+        int found = int(shownValues.indexOf(name));
+        if (found < 0)
+            found = int(shownLoosely.indexOf(loosely(name)));
         if (found < 0)
             continue;
         fieldOfTarget[t] = found;
+        ++assigned;
         for (const ExchangeField &exported : decl.exported) {
             if (exported.field == target &&
                 pictureKind(QLatin1String(exported.picture)) == FieldKind::Formatted)
                 pictures[found] = QLatin1String(exported.picture);
         }
     }
+    return assigned;
 }
 
 std::vector<ImportColumn> ImportAssignment::columns(const ExchangeDecl &decl) const

@@ -40,9 +40,11 @@ struct ImportAssignment {
     std::vector<int> fieldOfTarget;
 
     // "Auto": every target without a field takes the first field whose text on the line shown
-    // is the target's name; a date or time target gives that field its picture, so that a
-    // file we exported reads back as it was written.
-    void assignByName(const ExchangeDecl &decl, const QStringList &shownValues);
+    // is the target's name, or else names it as a user would (without its prefix, in any
+    // letter case, with or without blanks: "To Do" for "TDO:ToDo"); a date or time target
+    // gives that field its picture, so that a file we exported reads back as it was written.
+    // How many targets were assigned.
+    int assignByName(const ExchangeDecl &decl, const QStringList &shownValues);
     // The columns an import reads, one per field of the file.
     std::vector<ImportColumn> columns(const ExchangeDecl &decl) const;
 };

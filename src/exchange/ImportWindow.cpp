@@ -203,7 +203,14 @@ void ImportWindow::assign()
 
 void ImportWindow::assignByName()
 {
-    m_assignment.assignByName(m_decl, m_shown);
+    if (m_assignment.assignByName(m_decl, m_shown) == 0) {
+        m_ctx.messages().inform(
+            QStringLiteral("Auto"),
+            QStringLiteral("No field of the record shown names a table field that is not "
+                           "assigned yet. Show the line of field names with Next, or "
+                           "assign the fields with Assign."));
+        return;
+    }
     m_stripNames->setChecked(true);
     showAssignments();
 }

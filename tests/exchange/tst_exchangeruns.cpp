@@ -34,6 +34,8 @@ private slots:
     void filesOfOtherProgramsImport();
     void aFailedWriteEndsTheExportWithCompleteLines();
     void stoppedHalfWayKeepsWhatWasAdded();
+    void autoTakesNamesAsUsersWriteThem_data();
+    void autoTakesNamesAsUsersWriteThem();
 
 private:
     // Exports every offered field of the table, with the line of names.
@@ -304,6 +306,39 @@ void TestExchangeRuns::stoppedHalfWayKeepsWhatWasAdded()
         QCOMPARE(run.added(), 25);
     }
     QCOMPARE(m_data->rawScalar("SELECT count(*) FROM ToDo").toInt(), 25);
+}
+
+void TestExchangeRuns::autoTakesNamesAsUsersWriteThem_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("assigned"); // the names of the targets assigned, in order
+    QTest::newRow("as exported") << QStringList{"TDO:ToDo", "TDO:Priority"}
+                                 << QStringList{"TDO:Priority", "TDO:ToDo"};
+    QTest::newRow("case and blanks") << QStringList{"To Do", "priority", " CATEGORY "}
+                                     << QStringList{"TDO:Priority", "TDO:Category", "TDO:ToDo"};
+    QTest::newRow("the exact name first")
+        << QStringList{"todo", "TDO:ToDo"} << QStringList{"TDO:ToDo"};
+    QTest::newRow("nothing to assign") << QStringList{"Task", "Due"} << QStringList{};
+}
+
+void TestExchangeRuns::autoTakesNamesAsUsersWriteThem()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, assigned);
+    const ExchangeDecl &decl = TodoExchange();
+    ImportAssignment assignment{QStringList(names.size(), "@S1000"),
+                                std::vector<int>(decl.targets.size(), -1)};
+    QCOMPARE(assignment.assignByName(decl, names), assigned.size());
+    QStringList found;
+    for (std::size_t t = 0; t < decl.targets.size(); ++t) {
+        if (const int field = assignment.fieldOfTarget[t]; field >= 0) {
+            found << exchangeName(decl.table, decl.targets[t]);
+            // The exact name is taken over one written loosely.
+            if (found.back() == "TDO:ToDo" && names.contains("TDO:ToDo"))
+                QCOMPARE(names.at(field), "TDO:ToDo");
+        }
+    }
+    QCOMPARE(found, assigned);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeRuns)

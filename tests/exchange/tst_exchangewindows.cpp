@@ -176,6 +176,9 @@ void TestExchangeWindows::importShowsTheFileAndAssignsByName()
     next->click();
     QCOMPARE(window.findChild<QLabel *>()->text().isEmpty(), false);
     QCOMPARE(texts(fields, 2), (QStringList{"Call Ann", "3", "DEC 13,2026"}));
+    // A line that names no field left to assign says so.
+    button(&window, "A&uto")->click();
+    QCOMPARE(m_data->messages().shown().back().caption, "Auto");
     next->click();
     QVERIFY(!next->isEnabled());
 
