@@ -43,7 +43,7 @@ void CsvLineWriter::append(const QString &value, FieldKind kind, bool nameLine)
     if (!m_first)
         m_line += u',';
     m_first = false;
-    const QString cut = value.left(MaxFieldChars);
+    const QString cut = store::cutToChars(value, MaxFieldChars);
     switch (kind) {
     case FieldKind::Number: {
         const QString number = cut.trimmed();

@@ -39,7 +39,7 @@ constexpr int ShownChars = 255;
 // whether the text was longer than an entry keeps.
 QString listedText(const store::Record &entry)
 {
-    QString shown = store::cutToUnits(entry.text(CLI::ClipContents), ShownChars)
+    QString shown = store::cutToChars(entry.text(CLI::ClipContents), ShownChars)
                         .replace(u'\n', u' ')
                         .remove(u'\r');
     return entry.number(CLI::CLIPCUT) ? QStringLiteral("[Cut] ") + shown : shown;

@@ -2,6 +2,7 @@
 
 #include "scheduler/Occurrence.h"
 #include "store/Dates.h"
+#include "store/Text.h"
 #include "store/tables/Schedule.h"
 
 namespace scheduler {
@@ -39,9 +40,9 @@ Record historyCopy(const Record &handled, bool skipped)
     history.setNumber(SCH::AdvanceWarned, 1);
     history.setNumber(SCH::ExceptionLink, 0);
     if (skipped)
-        history.setText(
-            SCH::Description,
-            (QStringLiteral("(Skipped) ") + history.text(SCH::Description)).left(DescriptionChars));
+        history.setText(SCH::Description, store::cutToChars(QStringLiteral("(Skipped) ") +
+                                                                history.text(SCH::Description),
+                                                            DescriptionChars));
     history.setStored(0, 0);
     return history;
 }

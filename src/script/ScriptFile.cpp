@@ -12,7 +12,7 @@ constexpr int FileFields = 6;
 
 QString quoted(const QString &value, int chars)
 {
-    QString text = store::withoutTrailingBlanks(value).left(chars);
+    QString text = store::cutToChars(store::withoutTrailingBlanks(value), chars);
     text.replace(u'"', QStringLiteral("\"\""));
     return u'"' + text + u'"';
 }
@@ -99,7 +99,7 @@ std::optional<store::Record> importLine(const QString &text)
     store::Record line(store::SCR::table());
     line.setText(store::SCR::ACTION, QString::fromLatin1(def->name));
     for (size_t i = 0; i < def->fileFields.size(); ++i) {
-        const QString value = fields.value(qsizetype(i) + 1).left(ValueChars);
+        const QString value = store::cutToChars(fields.value(qsizetype(i) + 1), ValueChars);
         line.setValue(def->fileFields[i], line.def().fields.at(def->fileFields[i]).isText()
                                               ? QVariant(value)
                                               : QVariant(value.trimmed().toLongLong()));

@@ -14,7 +14,7 @@ std::vector<platform::TopLevelWindow> ListOpenWindows(platform::WindowSystem &wi
 {
     std::vector<platform::TopLevelWindow> list = windows.topLevelWindows();
     for (platform::TopLevelWindow &w : list)
-        w.title.truncate(TitleChars);
+        w.title = store::cutToChars(w.title, TitleChars);
     return list;
 }
 

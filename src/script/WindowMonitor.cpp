@@ -28,10 +28,11 @@ void WindowMonitor::MonitorWindows(store::RecordContext &ctx, platform::WindowSy
 {
     if (m_pending.isEmpty()) {
         for (const platform::TopLevelWindow &w : ListOpenWindows(windows))
-            m_pending << w.title.left(PendingChars);
+            m_pending << store::cutToChars(w.title, PendingChars);
         return;
     }
-    const QString title = store::withoutTrailingBlanks(m_pending.takeFirst().left(RecordedChars));
+    const QString title =
+        store::withoutTrailingBlanks(store::cutToChars(m_pending.takeFirst(), RecordedChars));
     if (title.isEmpty())
         return;
     store::Connection &c = *ctx.connection(TableId::WindowLookup);

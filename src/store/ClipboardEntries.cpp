@@ -30,14 +30,14 @@ namespace {
 
 QString beginning(const QString &text)
 {
-    return cutToUnits(text, CLI::table().fields.at(CLI::CLIPBEGIN).maxChars());
+    return cutToChars(text, CLI::table().fields.at(CLI::CLIPBEGIN).maxChars());
 }
 
 } // namespace
 
 void setText(Record &entry, const QString &text)
 {
-    const QString kept = cutToUnits(text, mostChars());
+    const QString kept = cutToChars(text, mostChars());
     entry.setText(CLI::ClipContents, kept);
     entry.setText(CLI::CLIPHASHKEY, signature(kept));
     entry.setText(CLI::CLIPBEGIN, beginning(kept));

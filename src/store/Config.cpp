@@ -7,6 +7,7 @@
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
 #include "store/Settings.h"
+#include "store/Text.h"
 #include "store/tables/Configuration.h"
 
 #include <pwd.h>
@@ -135,10 +136,10 @@ void LoadSettings(RecordContext &ctx)
             GetConfig(ctx, QLatin1String(def.name), profileDefault(def, defaults), def.fromProfile);
         std::visit(Reader{text, defaults, s, def.storedInverted}, def.value);
     }
-    s.userId = s.userId.left(UserIdChars);
+    s.userId = cutToChars(s.userId, UserIdChars);
     if (s.multiUser && s.userId.isEmpty())
-        s.userId = accountName().left(UserIdChars);
-    s.currentUser = s.multiUser ? s.userId.left(CurrentUserChars) : QString();
+        s.userId = cutToChars(accountName(), UserIdChars);
+    s.currentUser = s.multiUser ? cutToChars(s.userId, CurrentUserChars) : QString();
     applyLimits(s);
 }
 

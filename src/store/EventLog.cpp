@@ -8,6 +8,7 @@
 #include "store/Pictures.h"
 #include "store/Settings.h"
 #include "store/Store.h"
+#include "store/Text.h"
 
 #include <QFileInfo>
 
@@ -33,7 +34,8 @@ QString field(QString text, int width)
         if (c.category() == QChar::Other_Control)
             c = u' ';
     }
-    return text.left(width).leftJustified(width, u' ');
+    const QString cut = cutToChars(text, width);
+    return cut + QString(width - charCount(cut), u' ');
 }
 
 } // namespace

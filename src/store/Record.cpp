@@ -3,6 +3,7 @@
 #include "store/Text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace store {
 
@@ -19,17 +20,21 @@ QVariant blankValue(const FieldDef &f)
     return f.isText() ? QVariant(blankText()) : QVariant(qint64(0));
 }
 
+// A number beyond what the field holds is held at its nearest end, never wrapped round (300
+// as a byte would be 44).
 qint64 fitNumber(const FieldDef &f, qint64 v)
 {
     switch (f.type) {
     case FieldType::Byte:
-        return static_cast<quint8>(v);
+        return std::clamp<qint64>(v, 0, std::numeric_limits<quint8>::max());
     case FieldType::Short:
-        return static_cast<qint16>(v);
+        return std::clamp<qint64>(v, std::numeric_limits<qint16>::min(),
+                                  std::numeric_limits<qint16>::max());
     case FieldType::Long:
     case FieldType::Date:
     case FieldType::Time:
-        return static_cast<qint32>(v);
+        return std::clamp<qint64>(v, std::numeric_limits<qint32>::min(),
+                                  std::numeric_limits<qint32>::max());
     case FieldType::Decimal:
         return std::clamp(v, -f.mostNumber(), f.mostNumber());
     default:
@@ -39,7 +44,7 @@ qint64 fitNumber(const FieldDef &f, qint64 v)
 
 QString fitText(const FieldDef &f, QString v)
 {
-    v = cutToUnits(v, f.maxChars());
+    v = cutToChars(v, f.maxChars());
     if (f.type != FieldType::Memo)
         v = withoutTrailingBlanks(v);
     return v.isNull() ? blankText() : v;

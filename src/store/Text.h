@@ -15,15 +15,34 @@ inline QString withoutTrailingBlanks(QString text)
     return text;
 }
 
-// The text cut to at most so many UTF-16 units, never between the two halves of a character
-// outside the Basic Multilingual Plane: half a pair would be stored as invalid UTF-8.
-inline QString cutToUnits(const QString &text, qsizetype units)
+// The text cut to at most so many characters, counted whole: a character outside the Basic
+// Multilingual Plane (an emoji, say) counts once and is never halved, which would store
+// invalid UTF-8.
+inline QString cutToChars(const QString &text, qsizetype chars)
 {
-    if (text.size() <= units)
+    // No more UTF-16 units than characters allowed: nothing to count.
+    if (text.size() <= chars)
         return text;
-    if (units > 0 && text.at(units - 1).isHighSurrogate())
-        --units;
+    qsizetype units = 0;
+    for (qsizetype n = 0; n < chars && units < text.size(); ++n)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                         text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
     return text.left(units);
+}
+
+// How many characters the text holds, counted as cutToChars() counts them.
+inline qsizetype charCount(const QString &text)
+{
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            ++pairs;
+            ++i;
+        }
+    }
+    return text.size() - pairs;
 }
 
 // Text files from other programs: UTF-8, or else Windows-1252, which older editors and the

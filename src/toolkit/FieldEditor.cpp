@@ -4,6 +4,7 @@
 #include "store/Pictures.h"
 #include "store/Record.h"
 #include "store/Settings.h"
+#include "store/Text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QValidator>
 
 #include <limits>
 
@@ -40,6 +42,24 @@ qint64 numberLimit(int digits)
         limit *= 10;
     return std::min<qint64>(limit - 1, std::numeric_limits<int>::max());
 }
+// Lets a typed field hold so many characters counted whole, as the store counts them: a line
+// edit's own limit counts an emoji twice. Text pasted beyond the limit is cut there.
+class WholeCharacters final : public QValidator {
+public:
+    WholeCharacters(int most, QObject *parent) : QValidator(parent), m_most(most) {}
+    State validate(QString &input, int &pos) const override
+    {
+        if (store::charCount(input) > m_most) {
+            input = store::cutToChars(input, m_most);
+            pos = std::min(pos, int(input.size()));
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_most;
+};
+
 constexpr int MostMemoColumns = 60;
 constexpr int MemoLines = 8;
 
@@ -86,7 +106,8 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         auto *combo = new QComboBox;
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setMaxLength(m_maxChars);
+        combo->lineEdit()->setMaxLength(2 * m_maxChars);
+        combo->lineEdit()->setValidator(new WholeCharacters(m_maxChars, combo));
         combo->setMinimumContentsLength(std::min(m_maxChars, 40));
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(combo, &QComboBox::activated, this, &FieldEditor::accepted);
@@ -112,10 +133,10 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         // The field keeps so many characters; typing more is refused as it happens.
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
             const QString all = memo->toPlainText();
-            if (all.size() <= m_maxChars)
+            if (store::charCount(all) <= m_maxChars)
                 return;
             const QSignalBlocker quiet(memo);
-            memo->setPlainText(all.left(m_maxChars));
+            memo->setPlainText(store::cutToChars(all, m_maxChars));
             memo->moveCursor(QTextCursor::End);
         });
         m_widget = memo;
@@ -130,8 +151,10 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
     case Edit::Time: {
         auto *line = new QLineEdit;
         const int chars = decl.edit == Edit::Text ? m_maxChars : DateChars;
-        if (decl.edit == Edit::Text)
-            line->setMaxLength(chars);
+        if (decl.edit == Edit::Text) {
+            line->setMaxLength(2 * chars);
+            line->setValidator(new WholeCharacters(chars, line));
+        }
         line->setMinimumWidth(line->fontMetrics().averageCharWidth() * std::min(chars, 60) + 12);
         connect(line, &QLineEdit::editingFinished, this, &FieldEditor::finishEditing);
         m_widget = line;

@@ -1,6 +1,7 @@
 #include "toolkit/ReportLayout.h"
 
 #include "store/Pictures.h"
+#include "store/Text.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -97,7 +98,7 @@ QString ReportLayout::valueText(const store::Record &record, const ReportItem &i
     case Print::Text:
         text = item.made ? item.made(record) : record.text(item.field);
         if (item.maxChars > 0)
-            text.truncate(item.maxChars);
+            text = store::cutToChars(text, item.maxChars);
         break;
     case Print::Date:
         text = store::pictures::formatDate(record.number(item.field), m_dateFormat);

@@ -276,7 +276,7 @@ void TestClipboardCapture::aTextLongerThanAnEntryIsCutAndSaysSo()
                  ->rawScalar("SELECT length(\"ClipContents\") || '/' || \"CLIPCUT\" FROM "
                              "\"Clipboard\"")
                  .toString(),
-             QString("%1/1").arg(most - 1));
+             QString("%1/1").arg(most));
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
     QVERIFY(list.list()->model()->index(0, 1).data().toString().startsWith("[Cut] xxx"));

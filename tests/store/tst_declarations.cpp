@@ -131,9 +131,18 @@ void TestDeclarations::valuesFitTheirFields_data()
         << int(SCH::Message) << QVariant("Call back  ") << QVariant("Call back  ");
     QTest::newRow("memo cut to width")
         << int(SCH::Message) << QVariant(QString(1200, u'm')) << QVariant(QString(1000, u'm'));
-    QTest::newRow("byte wraps like the stored byte")
-        << int(SCH::Disabled) << QVariant(257) << QVariant(1);
-    QTest::newRow("long stays 32 bits") << int(SCH::ID) << QVariant(qint64(1) << 32) << QVariant(0);
+    // A character beyond the Basic Multilingual Plane counts once and is never halved.
+    QTest::newRow("a whole emoji at the width")
+        << int(SCH::Category) << QVariant(QString(19, u'x') + "\U0001F600yz")
+        << QVariant(QString(19, u'x') + "\U0001F600");
+    QTest::newRow("an emoji past the width goes whole")
+        << int(SCH::Category) << QVariant(QString(20, u'x') + "\U0001F600")
+        << QVariant(QString(20, u'x'));
+    // Numbers beyond the field are held at its ends, never wrapped round.
+    QTest::newRow("byte above 255") << int(SCH::Disabled) << QVariant(300) << QVariant(255);
+    QTest::newRow("byte below 0") << int(SCH::Disabled) << QVariant(-1) << QVariant(0);
+    QTest::newRow("long stays 32 bits")
+        << int(SCH::ID) << QVariant(qint64(1) << 32) << QVariant(qint64(2147483647));
 }
 
 void TestDeclarations::valuesFitTheirFields()

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -162,6 +163,9 @@ toolkit::ListDecl TestListWindows::keyedList(TableId table) const
 void TestListWindows::typedIntoANewFormAsAUserTypes_data()
 {
     keyedLists();
+    // A field's width counts whole characters, as the store does: an emoji counts once.
+    QTest::newRow("a category of its full width with emoji")
+        << int(TableId::Categories) << "Category" << QString(18, u'x') + "\U0001F600\U0001F4C5";
 }
 
 void TestListWindows::typedIntoANewFormAsAUserTypes()
@@ -177,7 +181,12 @@ void TestListWindows::typedIntoANewFormAsAUserTypes()
         QWidget *focused = form->focusWidget();
         focusInForm = focused && qobject_cast<QLineEdit *>(focused);
         if (focusInForm) {
-            QTest::keyClicks(focused, typed);
+            // A character at a time, as a keyboard or an input method gives it.
+            for (const char32_t c : typed.toUcs4()) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                QString::fromUcs4(&c, 1));
+                QApplication::sendEvent(focused, &press);
+            }
             QTest::keyClick(focused, Qt::Key_Return);
         }
         if (form->isVisible())
