@@ -4,10 +4,13 @@
 #include "store/Pictures.h"
 #include "store/Record.h"
 #include "store/TableDef.h"
+#include "store/Text.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace exchange {
 
@@ -63,11 +66,30 @@ qint64 importedTime(const QString &text)
     return time.isValid() ? store::dates::timeValue(time) : 0;
 }
 
-qint64 leadingNumber(const QString &text)
+// The whole number the text is (blanks around it aside; blank is 0), or nothing.
+std::optional<qint64> wholeNumber(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([-+]?\\d{1,18})"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    // "+5" is a number as a spreadsheet writes it; toLongLong() takes it too.
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+qint64 leastNumber(const store::FieldDef &f)
+{
+    switch (f.type) {
+    case store::FieldType::Byte:
+        return 0;
+    case store::FieldType::Short:
+        return std::numeric_limits<qint16>::min();
+    case store::FieldType::Decimal:
+        return -f.mostNumber();
+    default:
+        return std::numeric_limits<qint32>::min();
+    }
 }
 
 } // namespace
@@ -122,12 +144,32 @@ std::optional<QString> readByPicture(const QString &text, const QString &picture
     return QString::number(value);
 }
 
-void storeText(store::Record &record, int field, const QString &text)
+StoredValue storeText(store::Record &record, int field, const QString &text)
 {
-    if (record.def().fields.at(field).isText())
+    const store::FieldDef &f = record.def().fields.at(field);
+    const QString name = record.def().fieldName(field);
+    if (f.isText()) {
         record.setText(field, text);
-    else
-        record.setNumber(field, leadingNumber(text));
+        const qsizetype chars = store::charCount(text);
+        if (chars <= f.maxChars())
+            return {};
+        return {true, QStringLiteral("%1 holds %2 characters: the last %3 were cut")
+                          .arg(name)
+                          .arg(f.maxChars())
+                          .arg(chars - f.maxChars())};
+    }
+    const std::optional<qint64> number = wholeNumber(text);
+    if (!number)
+        return {false, QStringLiteral("\"%1\" is not a whole number for %2")
+                           .arg(store::cutToChars(text.trimmed(), 40), name)};
+    if (*number < leastNumber(f) || *number > f.mostNumber())
+        return {false, QStringLiteral("%1 is not a value of %2, which holds %3 to %4")
+                           .arg(*number)
+                           .arg(name)
+                           .arg(leastNumber(f))
+                           .arg(f.mostNumber())};
+    record.setNumber(field, *number);
+    return {};
 }
 
 } // namespace exchange

@@ -27,8 +27,16 @@ QString exportedValue(const store::Record &record, int field, const QString &pic
 // text is not a date or time in the picture.
 std::optional<QString> readByPicture(const QString &text, const QString &picture);
 
-// Stores a text read from a file in the record's field: a number field takes the whole number
-// the text begins with, a text field as much as it holds.
-void storeText(store::Record &record, int field, const QString &text);
+// What storing a text in a field did: refused (with why), or stored, with a note of what it
+// lost when it was cut.
+struct StoredValue {
+    bool stored = true;
+    QString note;
+};
+
+// Stores a text read from a file in the record's field. A number field takes the whole number
+// the text is, when the field holds it, and refuses anything else (a number beyond the field,
+// "1e3", "high"); a text field takes as much as it holds.
+StoredValue storeText(store::Record &record, int field, const QString &text);
 
 } // namespace exchange

@@ -11,6 +11,7 @@
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
 #include "store/Tables.h"
+#include "store/Text.h"
 
 namespace exchange {
 
@@ -107,13 +108,14 @@ bool ImportRun::fill(const CsvRecord &line, store::Record *record)
              QStringLiteral("longer than %1 characters: not imported").arg(MaxLineChars), false);
         return false;
     case CsvRecord::Problem::Unclosed:
-        note(line.lineNumber,
-             QStringLiteral("a quoted field is not closed: the rest of the line was taken as "
-                            "its text"),
-             true);
         break;
     case CsvRecord::Problem::None:
         break;
+    }
+    // A blank line (a spreadsheet's empty row, the end of a hand-made file) is no record.
+    if (line.text.trimmed().isEmpty()) {
+        ++m_blankLines;
+        return false;
     }
     if (holdsBinary(line.text)) {
         note(line.lineNumber, QStringLiteral("holds characters that are not text: not imported"),
@@ -123,31 +125,55 @@ bool ImportRun::fill(const CsvRecord &line, store::Record *record)
     CsvFieldReader fields(line.text);
     QString value;
     int found = 0;
+    int assigned = 0; // import fields with a target
+    bool anyValue = false;
+    QStringList notes;
+    if (line.problem == CsvRecord::Problem::Unclosed)
+        notes << QStringLiteral("a quoted field is not closed: the rest of the line was taken "
+                                "as its text");
     for (const ImportColumn &column : m_columns) {
         // A field the line ends before is empty, as spreadsheets leave the empty fields at
         // the end of a line out.
         if (fields.next(&value) != FieldFound::None)
             ++found;
+        else
+            value.clear();
         if (column.targets.empty())
             continue;
+        ++assigned;
+        anyValue = anyValue || !value.trimmed().isEmpty();
         const std::optional<QString> read = readByPicture(value, column.picture);
         if (!read) {
             note(line.lineNumber,
                  QStringLiteral("\"%1\" is not a value of the picture %2: not imported")
-                     .arg(value.left(40), column.picture),
+                     .arg(store::cutToChars(value, 40), column.picture),
                  false);
             return false;
         }
-        for (int target : column.targets)
-            storeText(*record, target, *read);
+        for (int target : column.targets) {
+            const StoredValue stored = storeText(*record, target, *read);
+            if (!stored.stored) {
+                note(line.lineNumber, stored.note + QStringLiteral(": not imported"), false);
+                return false;
+            }
+            if (!stored.note.isEmpty())
+                notes << stored.note;
+        }
+    }
+    if (assigned > 0 && !anyValue) {
+        note(line.lineNumber, QStringLiteral("has no value in the fields assigned: not imported"),
+             false);
+        return false;
     }
     int more = 0;
     while (fields.next(&value) != FieldFound::None)
         ++more;
     if (more > 0)
-        note(line.lineNumber,
-             QStringLiteral("has %1 fields: the last %2 were not read").arg(found + more).arg(more),
-             true);
+        notes << QStringLiteral("has %1 fields: the last %2 were not read")
+                     .arg(found + more)
+                     .arg(more);
+    if (!notes.isEmpty())
+        note(line.lineNumber, notes.join(QStringLiteral("; ")), true);
     return true;
 }
 

@@ -80,6 +80,8 @@ public:
     bool done() const { return m_done; }
     bool failed() const { return m_failed; }
     int added() const { return m_added; }
+    // Lines passed over because they held nothing.
+    int blankLines() const { return m_blankLines; }
     const std::vector<LineProblem> &problems() const { return m_problems; }
 
 private:
@@ -99,6 +101,7 @@ private:
     bool m_started = false;
     qint64 m_nextNumber = 0; // the number the next record takes; 0 until read
     int m_added = 0;
+    int m_blankLines = 0;
     int m_pending = 0; // added in the transaction still open
     std::vector<LineProblem> m_problems;
     bool m_done = false;

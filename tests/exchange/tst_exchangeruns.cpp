@@ -14,6 +14,7 @@
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace exchange;
@@ -108,6 +109,15 @@ std::vector<Record> TestExchangeRuns::rowsOf(RecordContext &ctx, const ExchangeD
 
 namespace {
 
+// What the run told of its lines, for a failure's message.
+QString toldOf(const ImportRun &run)
+{
+    QStringList told;
+    for (const LineProblem &p : run.problems())
+        told << QStringLiteral("line %1: %2").arg(p.line).arg(p.text);
+    return told.join(u'\n');
+}
+
 // The longest value of the field: commas, quotes, letters beyond ASCII and, in a memo, line
 // ends, as far as it holds.
 QVariant fullValue(const FieldDef &f)
@@ -139,9 +149,13 @@ Record filled(const ExchangeDecl &decl, bool full, const QString &mark)
         if (full)
             r.setValue(e.field, fullValue(f));
     }
-    // Something in the exchange key's first field, which no export leaves out.
+    // Something in the exchange key's first field, which no export leaves out, and in a field
+    // exported: a line with no value at all is no record to import.
     const int first = def.keys.at(decl.exportKey).components.front();
     r.setValue(first, def.fields.at(first).isText() ? QVariant(mark) : QVariant(1));
+    if (!full && r.isBlank(decl.exported.back().field) &&
+        def.fields.at(decl.exported.back().field).isText())
+        r.setValue(decl.exported.back().field, mark);
     return r;
 }
 
@@ -175,7 +189,7 @@ void TestExchangeRuns::everyFieldReadsBackAsWritten()
     QVERIFY(OpenTable(otherCtx, decl.table));
     const std::unique_ptr<ImportRun> run = importByNames(decl, path, otherCtx);
     QVERIFY(run && !run->failed());
-    QVERIFY(run->problems().empty());
+    QVERIFY2(run->problems().empty(), qPrintable(toldOf(*run)));
     QCOMPARE(run->added(), 2);
     const std::vector<Record> before = rowsOf(*m_ctx, decl);
     const std::vector<Record> after = rowsOf(otherCtx, decl);
@@ -212,6 +226,19 @@ void TestExchangeRuns::malformedLinesAreToldAndPassedOver_data()
                                << QList<bool>{false};
     QTest::newRow("Windows-1252") << names + "\"Caf\xe9 \x80 5\",2\r\n"
                                   << QStringList{"Café € 5"} << QList<qint64>{} << QList<bool>{};
+    // A number that is none, or beyond its field, is refused, never wrapped round or cut.
+    QTest::newRow("numbers that do not fit")
+        << names + "\"Above\",300\r\n\"Below\",-1\r\n\"Exponent\",1e3\r\n\"Word\",high\r\n"
+                   "\"Fits\",255\r\n"
+        << QStringList{"Fits"} << QList<qint64>{2, 3, 4, 5}
+        << QList<bool>{false, false, false, false};
+    QTest::newRow("blank lines passed over, a line of no values told")
+        << names + "\r\n\"Water plants\",2\r\n   \r\n,\r\n\"\",\r\n"
+        << QStringList{"Water plants"} << QList<qint64>{5, 6} << QList<bool>{false, false};
+    // 79 letters and an emoji fill the 80 characters of a to-do text: the emoji stays whole.
+    QTest::newRow("a text cut at its field's width")
+        << names + "\"" + QByteArray(79, 'x') + "\xF0\x9F\x98\x80tail\",1\r\n"
+        << QStringList{QString(79, u'x') + "\U0001F600"} << QList<qint64>{2} << QList<bool>{true};
 }
 
 void TestExchangeRuns::malformedLinesAreToldAndPassedOver()
@@ -242,6 +269,16 @@ void TestExchangeRuns::malformedLinesAreToldAndPassedOver()
     QCOMPARE(
         m_data->rawScalar("SELECT count(*) FROM ToDo WHERE ToDo = 'Kept' AND Priority = 1").toInt(),
         1);
+    // Another program reads the whole table: Python's sqlite3 refuses text that is not UTF-8.
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sqlite3, sys\n"
+                             "rows = sqlite3.connect(sys.argv[1]).execute('SELECT * FROM ToDo')\n"
+                             "print(len(rows.fetchall()))",
+                             m_data->databasePath()});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    QCOMPARE(python.readAllStandardOutput().trimmed().toInt(), added.size() + 1);
 }
 
 void TestExchangeRuns::filesOfOtherProgramsImport_data()
@@ -257,7 +294,7 @@ void TestExchangeRuns::filesOfOtherProgramsImport()
     const std::unique_ptr<ImportRun> run =
         importByNames(ScheduleExchange(), QFINDTESTDATA("data/" + file), *m_ctx);
     QVERIFY(run && !run->failed());
-    QVERIFY(run->problems().empty());
+    QVERIFY2(run->problems().empty(), qPrintable(toldOf(*run)));
     QCOMPARE(run->added(), 3);
     const QString rows =
         m_data
