@@ -3,8 +3,10 @@
 #include "exchange/CsvLine.h"
 #include "store/Text.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace exchange {
@@ -48,7 +50,9 @@ Scan scan(QStringView text, Scan state, bool strict = false)
 
 constexpr qint64 ChunkBytes = 1 << 20;
 constexpr qint64 BinarySniffBytes = 1 << 16;
-const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+const QByteArray Utf16LeMark("\xFF\xFE");
+const QByteArray Utf16BeMark("\xFE\xFF");
 
 } // namespace
 
@@ -97,54 +101,145 @@ bool CsvFileWriter::close()
     return flushed;
 }
 
+CsvRecordReader::CsvRecordReader(const QString &path) : m_file(path), m_device(&m_file) {}
+
+CsvRecordReader::~CsvRecordReader() = default;
+
+qint64 CsvRecordReader::size() const
+{
+    return m_device->size();
+}
+
 bool CsvRecordReader::open()
 {
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_error = {errno, m_file.errorString()};
         return false;
     }
-    // The whole file is one or the other: a byte that is not UTF-8 anywhere makes it
-    // Windows-1252.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    while (!m_file.atEnd() && !utf8.hasError()) {
-        // The bytes are decoded only when made a text.
-        [[maybe_unused]] const QString chunk = utf8.decode(m_file.read(ChunkBytes));
+    const QByteArray head = m_file.peek(BinarySniffBytes);
+    const bool utf16le = head.startsWith(Utf16LeMark);
+    if (utf16le || head.startsWith(Utf16BeMark)) {
+        // Spreadsheets' "Unicode text": read as the UTF-8 it says.
+        QStringDecoder utf16(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = utf16.decode(m_file.readAll());
+        auto *converted = new QBuffer;
+        converted->setData(text.toUtf8());
+        converted->open(QIODevice::ReadOnly);
+        m_converted.reset(converted);
+        m_device = converted;
+    } else {
+        m_binary = head.contains('\0');
     }
-    m_utf8 = !utf8.hasError();
-    m_file.seek(0);
-    m_start = m_file.peek(ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
-    m_binary = m_file.peek(BinarySniffBytes).contains('\0');
+    m_start = m_device->peek(Utf8Mark.size()) == Utf8Mark ? Utf8Mark.size() : 0;
+    // One look through: the lines, and which of those beyond ASCII are UTF-8.
+    seek(m_start);
+    qint64 line = 0;
+    qint64 utf8Lines = 0;
+    QList<qint64> notUtf8;
+    QByteArray ending;
+    while (const std::optional<QByteArray> bytes = readRawLine(&ending)) {
+        ++line;
+        if (std::all_of(bytes->begin(), bytes->end(), [](char c) { return uchar(c) < 0x80; }))
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString text = utf8.decode(*bytes);
+        if (utf8.hasError())
+            notUtf8 << line;
+        else
+            ++utf8Lines;
+    }
+    m_lineCount = line;
+    if (notUtf8.isEmpty())
+        m_encoding = Encoding::Utf8;
+    else if (utf8Lines == 0)
+        m_encoding = Encoding::Windows1252;
+    else {
+        m_encoding = Encoding::Mixed;
+        m_linesInDoubt = notUtf8;
+    }
     rewind();
     return true;
 }
 
 void CsvRecordReader::rewind()
 {
-    m_file.seek(m_start);
+    seek(m_start);
     m_lineNumber = 0;
+}
+
+void CsvRecordReader::seek(qint64 position)
+{
+    if (position >= m_bufferStart && position <= m_bufferStart + m_buffer.size()) {
+        m_at = position - m_bufferStart;
+        return;
+    }
+    m_device->seek(position);
+    m_buffer.clear();
+    m_bufferStart = position;
+    m_at = 0;
 }
 
 QString CsvRecordReader::decode(const QByteArray &bytes) const
 {
-    return m_utf8 ? QString::fromUtf8(bytes) : store::fromWindows1252(bytes);
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case Encoding::Windows1252:
+        return store::fromWindows1252(bytes);
+    case Encoding::Mixed:
+        break;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? store::fromWindows1252(bytes) : text;
+}
+
+std::optional<QByteArray> CsvRecordReader::readRawLine(QByteArray *ending)
+{
+    qsizetype from = m_at;
+    for (;;) {
+        qsizetype end = from;
+        while (end < m_buffer.size() && m_buffer.at(end) != '\n' && m_buffer.at(end) != '\r')
+            ++end;
+        // A run of CRs is a line end of its own only once what follows it is known.
+        qsizetype runEnd = end;
+        while (runEnd < m_buffer.size() && m_buffer.at(runEnd) == '\r')
+            ++runEnd;
+        const bool known = runEnd < m_buffer.size() || m_device->atEnd();
+        if (known && (end < m_buffer.size() || m_at < m_buffer.size())) {
+            QByteArray line = m_buffer.mid(m_at, end - m_at);
+            if (end == m_buffer.size()) {
+                ending->clear(); // the last line, without an end
+                m_at = end;
+            } else if (runEnd < m_buffer.size() && m_buffer.at(runEnd) == '\n') {
+                *ending = runEnd > end ? QByteArray("\r\n") : QByteArray("\n");
+                m_at = runEnd + 1;
+            } else {
+                *ending = "\r";
+                m_at = end + 1;
+            }
+            return line;
+        }
+        if (m_device->atEnd())
+            return std::nullopt;
+        // Keep only what is still to be read, then read on.
+        m_buffer.remove(0, m_at);
+        m_bufferStart += m_at;
+        from = end - m_at;
+        m_at = 0;
+        m_buffer += m_device->read(ChunkBytes);
+    }
 }
 
 std::optional<QString> CsvRecordReader::readLine(QString *ending)
 {
-    if (m_file.atEnd())
+    QByteArray end;
+    const std::optional<QByteArray> bytes = readRawLine(&end);
+    if (!bytes)
         return std::nullopt;
-    QByteArray bytes = m_file.readLine();
     ++m_lineNumber;
-    ending->clear();
-    if (bytes.endsWith('\n')) {
-        bytes.chop(1);
-        *ending = QStringLiteral("\n");
-        if (bytes.endsWith('\r')) {
-            bytes.chop(1);
-            ending->prepend(u'\r');
-        }
-    }
-    return decode(bytes);
+    *ending = QString::fromLatin1(end);
+    return decode(*bytes);
 }
 
 std::optional<CsvRecord> CsvRecordReader::next()
@@ -159,7 +254,7 @@ std::optional<CsvRecord> CsvRecordReader::next()
         record.problem = CsvRecord::Problem::TooLong;
         return record;
     }
-    const qint64 afterFirst = m_file.pos();
+    const qint64 afterFirst = position();
     Scan state = scan(record.text, Scan::FieldStart);
     while (state == Scan::Quoted) {
         QString more = ending;
@@ -170,7 +265,7 @@ std::optional<CsvRecord> CsvRecordReader::next()
         }
         if (!line || state == Scan::Broken || record.text.size() + more.size() > MaxLineChars) {
             // Never closed: the first line is the record, the rest are records again.
-            m_file.seek(afterFirst);
+            seek(afterFirst);
             m_lineNumber = record.lineNumber;
             record.text = *first;
             record.problem = CsvRecord::Problem::Unclosed;

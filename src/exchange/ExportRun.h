@@ -41,6 +41,7 @@ public:
     // Through the table, or stopped by a failure.
     bool done() const { return m_done; }
     bool failed() const { return m_failed; }
+    qint64 written() const { return m_written; }
 
 private:
     // Writes the lines of a step, offering to try again while it fails.

@@ -200,20 +200,38 @@ bool ExportWindow::exportTo(const QString &path)
         return false;
     }
     ExportRun run(m_ctx, m_decl, columns, file);
-    bool written = !m_names->isChecked() || run.writeNames();
-    if (written) {
+    bool cancelled = false;
+    if (!m_names->isChecked() || run.writeNames()) {
         toolkit::ProgressWindow progress(
             run.total(), RecordsPerTick, [&run](int records) { return run.step(records); }, this,
             QStringLiteral("Exporting Records"));
         progress.setActivity(QLatin1String(m_decl.exportCaption));
         progress.setFinished([&run] { return run.done(); });
-        written = progress.run() && !run.failed();
+        cancelled = !progress.run() && !run.failed();
     }
-    if (!file.close()) {
+    // A write that failed has been told, with the system's reason: closing does not tell it
+    // again, and the file keeps its complete lines.
+    if (run.failed())
+        file.dropPending();
+    if (!file.close() && !run.failed()) {
         m_ctx.messages().stop(QStringLiteral("Cannot CLOSE ") + name, file.error().message());
         return false;
     }
-    return written;
+    const QString summary =
+        cancelled ? QStringLiteral("Export stopped by Cancel: %L1 of %L2 records were written "
+                                   "to %3.")
+                        .arg(run.written())
+                        .arg(run.total())
+                        .arg(name)
+        : run.failed()
+            ? QStringLiteral("Export ended by the error: %L1 of %L2 records were "
+                             "written to %3, each line whole.")
+                  .arg(run.written())
+                  .arg(run.total())
+                  .arg(name)
+            : QStringLiteral("%L1 records were written to %2.").arg(run.written()).arg(name);
+    m_ctx.messages().inform(QStringLiteral("Export Finished"), summary);
+    return !cancelled && !run.failed();
 }
 
 void ExportWindow::savePosition()

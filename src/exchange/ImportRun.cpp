@@ -94,6 +94,11 @@ ImportRun::ImportRun(store::RecordContext &ctx, const ExchangeDecl &decl,
     : m_ctx(ctx), m_decl(decl), m_columns(std::move(columns)), m_file(file), m_skipNames(skipNames)
 {}
 
+qint64 ImportRun::linesRead() const
+{
+    return m_file.linesRead();
+}
+
 void ImportRun::note(qint64 line, const QString &text, bool imported)
 {
     m_problems.push_back({line, text, imported});

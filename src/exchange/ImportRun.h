@@ -80,6 +80,8 @@ public:
     bool done() const { return m_done; }
     bool failed() const { return m_failed; }
     int added() const { return m_added; }
+    // The file's lines read so far.
+    qint64 linesRead() const;
     // Lines passed over because they held nothing.
     int blankLines() const { return m_blankLines; }
     const std::vector<LineProblem> &problems() const { return m_problems; }

@@ -224,23 +224,44 @@ void ImportWindow::unassign()
     showAssignments();
 }
 
-void ImportWindow::report(const ImportRun &run)
+void ImportWindow::report(const ImportRun &run, bool cancelled)
 {
-    if (run.problems().empty())
-        return;
-    QStringList lines;
-    for (std::size_t i = 0; i < run.problems().size() && i < ProblemsListed; ++i) {
-        const LineProblem &p = run.problems()[i];
-        lines << QStringLiteral("Line %1 %2.").arg(p.line).arg(p.text);
+    const QString file = QFileInfo(m_file.fileName()).fileName();
+    QString text =
+        cancelled ? QStringLiteral("Import stopped by Cancel after line %L1 of %L2 of %3: %L4 "
+                                   "records were added before it.")
+                        .arg(run.linesRead())
+                        .arg(m_file.lineCount())
+                        .arg(file)
+                        .arg(run.added())
+        : run.failed() ? QStringLiteral("Import ended by the error after line %L1 of %L2 of %3: "
+                                        "%L4 records were added before it.")
+                             .arg(run.linesRead())
+                             .arg(m_file.lineCount())
+                             .arg(file)
+                             .arg(run.added())
+                       : QStringLiteral("%L1 records were added from the %L2 lines of %3.")
+                             .arg(run.added())
+                             .arg(m_file.lineCount())
+                             .arg(file);
+    if (run.blankLines() > 0)
+        text += QStringLiteral("\n%L1 blank lines were passed over.").arg(run.blankLines());
+    const auto &problems = run.problems();
+    const auto passedOver = std::count_if(problems.begin(), problems.end(),
+                                          [](const LineProblem &p) { return !p.imported; });
+    if (!problems.empty()) {
+        QStringList lines;
+        for (std::size_t i = 0; i < problems.size() && i < ProblemsListed; ++i)
+            lines << QStringLiteral("Line %1 %2.").arg(problems[i].line).arg(problems[i].text);
+        if (problems.size() > ProblemsListed)
+            lines << QStringLiteral("... and %L1 more, all in the event log when it is kept.")
+                         .arg(problems.size() - ProblemsListed);
+        text += QStringLiteral("\n%L1 lines were passed over and %L2 read with a loss:\n\n")
+                    .arg(passedOver)
+                    .arg(qsizetype(problems.size()) - passedOver) +
+                lines.join(u'\n');
     }
-    if (run.problems().size() > ProblemsListed)
-        lines << QStringLiteral("... and %1 more, all in the event log when it is kept.")
-                     .arg(run.problems().size() - ProblemsListed);
-    m_ctx.messages().inform(QStringLiteral("Import Finished"),
-                            QStringLiteral("%1 records were added.  These lines were not read "
-                                           "as they stand:\n\n")
-                                    .arg(run.added()) +
-                                lines.join(u'\n'));
+    m_ctx.messages().inform(QStringLiteral("Import Finished"), text);
 }
 
 void ImportWindow::savePosition()
@@ -264,9 +285,9 @@ void ImportWindow::accept()
         m_file.size(), LinesPerTick, [&run](int lines) { return run.step(lines); }, this,
         QStringLiteral("Importing Records"));
     progress.setFinished([&run] { return run.done(); });
-    progress.run();
+    const bool cancelled = !progress.run() && !run.failed();
     run.finish();
-    report(run);
+    report(run, cancelled);
     savePosition();
     QDialog::accept();
 }
@@ -306,6 +327,19 @@ void ImportTable(const ExchangeDecl &decl, store::Store &store, QWidget *parent,
                                       : QStringLiteral("That file is not a text file!  Please "
                                                        "pick another file."));
             continue;
+        }
+        if (const QList<qint64> &doubt = file.linesInDoubt(); !doubt.isEmpty()) {
+            QStringList numbers;
+            for (qsizetype i = 0; i < doubt.size() && i < ProblemsListed; ++i)
+                numbers << QString::number(doubt[i]);
+            if (doubt.size() > ProblemsListed)
+                numbers << QStringLiteral("%L1 more").arg(doubt.size() - ProblemsListed);
+            ctx.messages().inform(
+                QStringLiteral("Attention!"),
+                QStringLiteral("This file is in UTF-8 but for these lines, which will be read as "
+                               "Windows-1252: their letters beyond ASCII may come out wrong. "
+                               "Check them after the import.\n\nLines %1.")
+                    .arg(numbers.join(QStringLiteral(", "))));
         }
         ImportWindow window(decl, ctx, file, parent);
         window.exec();

@@ -48,7 +48,7 @@ private:
     void showAssignments();
     void followField();
     void followTarget();
-    void report(const ImportRun &run);
+    void report(const ImportRun &run, bool cancelled);
     void savePosition();
 
     const ExchangeDecl &m_decl;

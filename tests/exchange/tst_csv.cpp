@@ -172,6 +172,26 @@ void TestCsv::recordsOfAFile_data()
         << QList<qint64>{1, 2} << "U-";
     QTest::newRow("1 MB line") << QByteArray("a,1\n") + QByteArray(1 << 20, 'z') + "\nb,2\n"
                                << QStringList{"a,1", "", "b,2"} << QList<qint64>{1, 2, 3} << "-L-";
+    // Python's csv module on Windows, the file opened without newline=''.
+    QTest::newRow("CR CR LF") << QByteArray("a,1\r\r\nb,2\r\r\n") << QStringList{"a,1", "b,2"}
+                              << QList<qint64>{1, 2} << "--";
+    QTest::newRow("CR alone, as old Mac files")
+        << QByteArray("a,1\rb,2\r\rc,3") << QStringList{"a,1", "b,2", "", "c,3"}
+        << QList<qint64>{1, 2, 3, 4} << "----";
+    QTest::newRow("CR CR LF inside quotes")
+        << QByteArray("\"a\r\r\nb\",1\r\r\nnext,2\r\r\n") << QStringList{"\"a\r\nb\",1", "next,2"}
+        << QList<qint64>{1, 3} << "--";
+    QTest::newRow("UTF-16, little end first")
+        << QByteArray("\xFF\xFE\"\0Z\0o\0\xEB\0\"\0,\0\xAC\x20\r\0\n\0", 20)
+        << QStringList{"\"Zoë\",€"} << QList<qint64>{1} << "-";
+    QTest::newRow("UTF-16, big end first")
+        << QByteArray("\xFE\xFF\0\"\0Z\0o\0\xEB\0\"\0,\x20\xAC\0\n", 18) << QStringList{"\"Zoë\",€"}
+        << QList<qint64>{1} << "-";
+    // One Windows-1252 byte in a UTF-8 file spoils only its own line.
+    QTest::newRow("UTF-8 with a line in Windows-1252")
+        << QByteArray("\"Z\xC3\xBCrich\",1\n\"Caf\xE9\",2\n\"M\xC3\xBCnchen\",3\n")
+        << QStringList{"\"Zürich\",1", "\"Café\",2", "\"München\",3"} << QList<qint64>{1, 2, 3}
+        << "---";
 }
 
 void TestCsv::recordsOfAFile()
@@ -196,6 +216,11 @@ void TestCsv::recordsOfAFile()
     QCOMPARE(readLines, lines);
     QCOMPARE(readProblems, problems);
     QCOMPARE(reader.position(), reader.size());
+    QCOMPARE(reader.lineCount(), lines.isEmpty() ? 0 : lines.back() + texts.back().count(u'\n'));
+    QCOMPARE(reader.linesInDoubt(),
+             QTest::currentDataTag() == QLatin1String("UTF-8 with a line in Windows-1252")
+                 ? QList<qint64>{2}
+                 : QList<qint64>{});
 }
 
 void TestCsv::rewindStartsAfterTheByteOrderMark()

@@ -36,6 +36,7 @@ private slots:
     void importWithoutAssignmentsIsRefused();
     void fileThatIsNoRecordsIsRefused_data();
     void fileThatIsNoRecordsIsRefused();
+    void endsWithASummaryAfterCancelOrAFullDisk();
     void pictureMustBeginWithAnAt_data();
     void pictureMustBeginWithAnAt();
 
@@ -137,6 +138,8 @@ void TestExchangeWindows::toDoLineInTheDefaultPictures()
     ExportWindow window(TodoExchange(), *m_ctx, nullptr);
     const QString path = m_data->path("todo.csv");
     QVERIFY(window.exportTo(path));
+    QCOMPARE(m_data->messages().shown().back().caption, "Export Finished");
+    QCOMPARE(m_data->messages().shown().back().text, "1 records were written to todo.csv.");
     const QList<QByteArray> lines = m_data->readFile("todo.csv").split('\n');
     QCOMPARE(lines.size(), 3); // the names, one item, nothing after the last line end
     QCOMPARE(lines[1], "0,5,\"Work\",\"Call \"\"Ann\"\", then Bob\",\"DEC 13,2026\",\"9:30AM\",\"" +
@@ -184,6 +187,9 @@ void TestExchangeWindows::importShowsTheFileAndAssignsByName()
 
     window.accept();
     QCOMPARE(window.lastRun()->added(), 2);
+    QCOMPARE(m_data->messages().shown().back().caption, "Import Finished");
+    QCOMPARE(m_data->messages().shown().back().text,
+             "2 records were added from the 3 lines of in.csv.");
     QCOMPARE(m_data
                  ->rawScalar("SELECT group_concat(ToDo || ':' || Priority || ':' || "
                              "CompletionDate, '|') FROM (SELECT * FROM ToDo ORDER BY rowid)")
@@ -252,6 +258,52 @@ void TestExchangeWindows::pictureMustBeginWithAnAt()
     QCOMPARE(int(m_data->messages().shown().size()), refusals);
     if (refusals > 0)
         QCOMPARE(m_data->messages().shown().back().caption, "Invalid Picture!");
+}
+
+void TestExchangeWindows::endsWithASummaryAfterCancelOrAFullDisk()
+{
+    // Enough records for Cancel to come half way.
+    m_data->rawExec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3999) "
+        "INSERT INTO ToDo (ToDo) SELECT 'Item ' || i FROM n");
+    // The disk is full: the system's reason once, then what was written.
+    {
+        ExportWindow window(TodoExchange(), *m_ctx, nullptr);
+        m_data->messages().answerNext(Button::Cancel); // no more tries
+        QVERIFY(!window.exportTo("/dev/full"));
+        const auto &shown = m_data->messages().shown();
+        QCOMPARE(
+            std::count_if(shown.begin(), shown.end(),
+                          [](const auto &m) { return m.text.contains("No space left on device"); }),
+            1);
+        QCOMPARE(shown.back().text, "Export ended by the error: 0 of 4,000 records were written to "
+                                    "full, each line whole.");
+    }
+    // Cancel half way: what was written, of how many.
+    ExportWindow exporting(TodoExchange(), *m_ctx, nullptr);
+    onNextModal(this, [](QWidget *progress) { static_cast<QDialog *>(progress)->reject(); });
+    QVERIFY(!exporting.exportTo(m_data->path("out.csv")));
+    QVERIFY(m_data->messages().shown().back().text.startsWith("Export stopped by Cancel: "));
+    QVERIFY(m_data->messages().shown().back().text.endsWith(" of 4,000 records were written to "
+                                                            "out.csv."));
+
+    QByteArray lines = "\"TDO:ToDo\"\r\n";
+    for (int i = 0; i < 4000; ++i)
+        lines += "\"Again " + QByteArray::number(i) + "\"\r\n";
+    m_data->writeFile("in.csv", lines);
+    CsvRecordReader file(m_data->path("in.csv"));
+    QVERIFY(file.open());
+    ImportWindow importing(TodoExchange(), *m_ctx, file, nullptr);
+    button(&importing, "A&uto")->click();
+    onNextModal(this, [](QWidget *progress) { static_cast<QDialog *>(progress)->reject(); });
+    importing.accept();
+    const QString told = m_data->messages().shown().back().text;
+    QVERIFY2(
+        told.startsWith("Import stopped by Cancel after line ") &&
+            told.contains(" of 4,001 of in.csv: ") &&
+            told.endsWith(
+                QString(" %1 records were added before it.").arg(importing.lastRun()->added())),
+        qPrintable(told));
 }
 
 QTEST_MAIN(TestExchangeWindows)
