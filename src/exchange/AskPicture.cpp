@@ -1,10 +1,14 @@
 #include "exchange/AskPicture.h"
 
+#include "store/Dates.h"
 #include "store/MessagePresenter.h"
+#include "store/Pictures.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +18,23 @@ namespace exchange {
 namespace {
 
 constexpr int PictureChars = 30;
+
+// The pictures a user may type, each date picture shown with a date in it.
+QString picturesHelp()
+{
+    const qint64 example = store::dates::dayNumber(QDate(1959, 10, 31));
+    QStringList datePictures;
+    for (const store::pictures::DateFormatName &f : store::pictures::dateFormatNames()) {
+        const QString code = QString::fromLatin1(f.code);
+        if (code.startsWith(u'd'))
+            datePictures << QStringLiteral("@%1 %2").arg(
+                code, store::pictures::formatDate(example, code));
+    }
+    return QStringLiteral("Text @s80, a number @n3, a time @t3 (5:30PM). Dates: %1. A year of two "
+                          "digits is read as the one from 50 years before this year to 49 after "
+                          "it.")
+        .arg(datePictures.join(QStringLiteral(", ")));
+}
 
 } // namespace
 
@@ -28,6 +49,9 @@ QString askPicture(const QString &picture, store::MessagePresenter &messages, QW
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * PictureChars);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Picture:"), edit);
+    auto *help = new QLabel(picturesHelp());
+    help->setWordWrap(true);
+    form->addRow(help);
     auto *buttons = new QDialogButtonBox;
     buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);

@@ -56,6 +56,8 @@ DateStyle styleOf(QString format)
         return {Kind::LocaleShort, "", false};
     case 18:
         return {Kind::LocaleLong, "", false};
+    case 19:
+        return {Kind::Pattern, "yyyy-MM-dd", false};
     default:
         return {Kind::Pattern, "MMM dd,yyyy", true};
     }
@@ -140,7 +142,8 @@ int windowedYear(const QString &digits, int referenceYear)
     const int y = digits.toInt();
     if (digits.size() > 2)
         return y;
-    const int first = referenceYear - 80;
+    // As spreadsheets read them: from 50 years back to 49 ahead.
+    const int first = referenceYear - 50;
     int year = first - first % 100 + y;
     if (year < first)
         year += 100;
@@ -159,7 +162,7 @@ const std::vector<DateFormatName> &dateFormatNames()
         {"d6", "31/10/1959", true},       {"d18", "Windows Default 2", true},
         {"d15", "59/10", false},          {"d16", "1959/10", false},
         {"d13", "10/59", false},          {"d14", "10/1959", false},
-        {"n4b", "Year Only", false},
+        {"n4b", "Year Only", false},      {"d19", "1959-10-31", false},
     };
     return names;
 }

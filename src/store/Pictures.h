@@ -10,6 +10,7 @@
 //   d5 31/10/59      d6 31/10/1959    d7 31 OCT 59     d8 31 OCT 1959
 //   d13 10/59        d14 10/1959      d15 59/10        d16 1959/10
 //   d17 the desktop's short date     d18 the desktop's long date       n4b the year only
+//   d19 1959-10-31 (ISO 8601)
 // Codes 9 to 12, which have no format of their own, and any other code show as d3, the
 // default. Month names are English except in d17 and d18, which follow the desktop.
 namespace store::pictures {
@@ -28,7 +29,8 @@ const std::vector<DateFormatName> &dateFormatNames();
 // The day number of a date typed in a format, 0 when the text is not a date. Typing is
 // lenient: one-digit days and months, any separators, month names or their first three
 // letters in any case, a four-digit year where two are shown. A two-digit year is taken to be
-// within the hundred years that start 80 years before referenceYear. A format without a day
+// within the hundred years from 50 years before referenceYear to 49 after it, as spreadsheets
+// read them. A format without a day
 // gives the first of the month, the year-only format 1 January.
 qint64 parseDate(const QString &text, const QString &format, int referenceYear);
 

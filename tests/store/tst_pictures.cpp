@@ -26,7 +26,7 @@ private slots:
 
 namespace {
 
-constexpr int ReferenceYear = 2026; // two-digit years fall in 1946..2045
+constexpr int ReferenceYear = 2026; // two-digit years fall in 1976..2075
 
 const QDate Dates[] = {QDate(1959, 10, 31), QDate(1996, 2, 29), QDate(1999, 12, 31),
                        QDate(2000, 1, 1), QDate(1801, 1, 1)};
@@ -121,6 +121,11 @@ void TestPictures::everyDateFormat_data()
          true,
          false},
         {"n4b", {"1959", "1996", "1999", "2000", "1801"}, false, false, false},
+        {"d19",
+         {"1959-10-31", "1996-02-29", "1999-12-31", "2000-01-01", "1801-01-01"},
+         true,
+         true,
+         false},
         {"d10",
          {"OCT 31,1959", "FEB 29,1996", "DEC 31,1999", "JAN 01,2000", "JAN 01,1801"},
          true,
@@ -131,8 +136,13 @@ void TestPictures::everyDateFormat_data()
         for (int i = 0; i < 5; ++i) {
             const QDate &d = Dates[i];
             int year = d.year();
-            if (f.twoDigitYear && year < ReferenceYear - 80)
-                year += 200; // 1801 shown as 01 reads back as 2001
+            if (f.twoDigitYear) {
+                // 59 reads back as 2059, 01 as 2001: the hundred years around the reference.
+                const int first = ReferenceYear - 50;
+                year = first - first % 100 + year % 100;
+                if (year < first)
+                    year += 100;
+            }
             const QDate back(year, f.month ? d.month() : 1, f.day ? d.day() : 1);
             QTest::addRow("%s %s", f.code, qPrintable(d.toString(Qt::ISODate)))
                 << QString(f.code) << d << QString(f.shown[i]) << back;
@@ -163,13 +173,17 @@ void TestPictures::typedDates_data()
     QTest::newRow("other separators") << "31-10-1959"
                                       << "d6" << QDate(1959, 10, 31);
     QTest::newRow("one-digit day and month") << "5/3/59"
-                                             << "d5" << QDate(1959, 3, 5);
+                                             << "d5" << QDate(2059, 3, 5);
     QTest::newRow("four-digit year in a two-digit picture") << "10/31/1845"
                                                             << "d1" << QDate(1845, 10, 31);
-    QTest::newRow("window's last year") << "12/31/45"
-                                        << "d1" << QDate(2045, 12, 31);
-    QTest::newRow("window's first year") << "1/1/46"
-                                         << "d1" << QDate(1946, 1, 1);
+    QTest::newRow("window's last year") << "12/31/75"
+                                        << "d1" << QDate(2075, 12, 31);
+    QTest::newRow("window's first year") << "1/1/76"
+                                         << "d1" << QDate(1976, 1, 1);
+    QTest::newRow("a year exported with two digits") << "03/15/47"
+                                                     << "d1" << QDate(2047, 3, 15);
+    QTest::newRow("ISO 8601") << "2027-03-15"
+                              << "d19" << QDate(2027, 3, 15);
     QTest::newRow("weekday named") << "Friday, December 31, 1999"
                                    << "d18" << QDate(1999, 12, 31);
     QTest::newRow("no year") << "October 31"
