@@ -14,6 +14,9 @@ namespace {
 
 enum class Part { Day, Month, Year };
 
+// A two-digit year is read as spreadsheets read it: from 50 years back to 49 ahead.
+constexpr int YearsBack = 50;
+
 enum class Kind { Pattern, LocaleShort, LocaleLong };
 
 struct DateStyle {
@@ -142,8 +145,7 @@ int windowedYear(const QString &digits, int referenceYear)
     const int y = digits.toInt();
     if (digits.size() > 2)
         return y;
-    // As spreadsheets read them: from 50 years back to 49 ahead.
-    const int first = referenceYear - 50;
+    const int first = referenceYear - YearsBack;
     int year = first - first % 100 + y;
     if (year < first)
         year += 100;
@@ -173,15 +175,16 @@ QString formatDate(qint64 day, const QString &format)
     if (!date.isValid())
         return QString();
     const DateStyle style = styleOf(format);
-    switch (style.kind) {
-    case Kind::LocaleShort:
-        return QLocale().toString(date, QLocale::ShortFormat);
-    case Kind::LocaleLong:
-        return QLocale().toString(date, QLocale::LongFormat);
-    case Kind::Pattern:
-        break;
-    }
-    const QString text = QLocale::c().toString(date, QLatin1String(style.pattern));
+    QString pattern = patternOf(style);
+    // A year that two digits would read back in another century is written with four, which
+    // every date picture reads.
+    const int year = QDate::currentDate().year();
+    if (!pattern.contains(QLatin1String("yyyy")) &&
+        (date.year() < year - YearsBack || date.year() > year - YearsBack + 99))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // The desktop's own formats speak its language; the others are English.
+    const QLocale locale = style.kind == Kind::Pattern ? QLocale::c() : QLocale();
+    const QString text = locale.toString(date, pattern);
     return style.upperCase ? text.toUpper() : text;
 }
 

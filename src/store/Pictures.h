@@ -12,7 +12,9 @@
 //   d17 the desktop's short date     d18 the desktop's long date       n4b the year only
 //   d19 1959-10-31 (ISO 8601)
 // Codes 9 to 12, which have no format of their own, and any other code show as d3, the
-// default. Month names are English except in d17 and d18, which follow the desktop.
+// default. Month names are English except in d17 and d18, which follow the desktop. A format
+// with a two-digit year shows four digits for a year that two would read back in another
+// century (see parseDate).
 namespace store::pictures {
 
 QString formatDate(qint64 day, const QString &format);

@@ -30,7 +30,7 @@ QStringList fieldsOf(const QString &line)
 // What the writer keeps of a text: MaxFieldChars characters without trailing blanks.
 QString asWritten(const QString &value)
 {
-    return store::withoutTrailingBlanks(value.left(MaxFieldChars));
+    return store::withoutTrailingBlanks(store::cutToChars(value, MaxFieldChars));
 }
 
 void checkRoundTrip(const QString &line)

@@ -26,7 +26,9 @@ private slots:
 
 namespace {
 
-constexpr int ReferenceYear = 2026; // two-digit years fall in 1976..2075
+// Two-digit years typed fall in 1976..2075. (Shown dates take this year's window: the dates
+// below show the same from 2010 to 2046.)
+constexpr int ReferenceYear = 2026;
 
 const QDate Dates[] = {QDate(1959, 10, 31), QDate(1996, 2, 29), QDate(1999, 12, 31),
                        QDate(2000, 1, 1), QDate(1801, 1, 1)};
@@ -77,72 +79,49 @@ void TestPictures::everyDateFormat_data()
     struct Format {
         const char *code;
         const char *shown[5];
-        bool day, month, twoDigitYear;
+        bool day, month;
     };
     const Format formats[] = {
-        {"d1", {"10/31/59", "02/29/96", "12/31/99", "01/01/00", "01/01/01"}, true, true, true},
-        {"d2",
-         {"10/31/1959", "02/29/1996", "12/31/1999", "01/01/2000", "01/01/1801"},
-         true,
-         true,
-         false},
+        {"d1", {"10/31/1959", "02/29/96", "12/31/99", "01/01/00", "01/01/1801"}, true, true},
+        {"d2", {"10/31/1959", "02/29/1996", "12/31/1999", "01/01/2000", "01/01/1801"}, true, true},
         {"d3",
          {"OCT 31,1959", "FEB 29,1996", "DEC 31,1999", "JAN 01,2000", "JAN 01,1801"},
          true,
-         true,
-         false},
+         true},
         {"d4",
          {"October 31, 1959", "February 29, 1996", "December 31, 1999", "January 1, 2000",
           "January 1, 1801"},
          true,
-         true,
-         false},
-        {"d5", {"31/10/59", "29/02/96", "31/12/99", "01/01/00", "01/01/01"}, true, true, true},
-        {"d6",
-         {"31/10/1959", "29/02/1996", "31/12/1999", "01/01/2000", "01/01/1801"},
-         true,
-         true,
-         false},
-        {"d7", {"31 OCT 59", "29 FEB 96", "31 DEC 99", "01 JAN 00", "01 JAN 01"}, true, true, true},
+         true},
+        {"d5", {"31/10/1959", "29/02/96", "31/12/99", "01/01/00", "01/01/1801"}, true, true},
+        {"d6", {"31/10/1959", "29/02/1996", "31/12/1999", "01/01/2000", "01/01/1801"}, true, true},
+        {"d7", {"31 OCT 1959", "29 FEB 96", "31 DEC 99", "01 JAN 00", "01 JAN 1801"}, true, true},
         {"d8",
          {"31 OCT 1959", "29 FEB 1996", "31 DEC 1999", "01 JAN 2000", "01 JAN 1801"},
          true,
-         true,
-         false},
-        {"d13", {"10/59", "02/96", "12/99", "01/00", "01/01"}, false, true, true},
-        {"d14", {"10/1959", "02/1996", "12/1999", "01/2000", "01/1801"}, false, true, false},
-        {"d15", {"59/10", "96/02", "99/12", "00/01", "01/01"}, false, true, true},
-        {"d16", {"1959/10", "1996/02", "1999/12", "2000/01", "1801/01"}, false, true, false},
-        {"d17", {"10/31/59", "2/29/96", "12/31/99", "1/1/00", "1/1/01"}, true, true, true},
+         true},
+        {"d13", {"10/1959", "02/96", "12/99", "01/00", "01/1801"}, false, true},
+        {"d14", {"10/1959", "02/1996", "12/1999", "01/2000", "01/1801"}, false, true},
+        {"d15", {"1959/10", "96/02", "99/12", "00/01", "1801/01"}, false, true},
+        {"d16", {"1959/10", "1996/02", "1999/12", "2000/01", "1801/01"}, false, true},
+        {"d17", {"10/31/1959", "2/29/96", "12/31/99", "1/1/00", "1/1/1801"}, true, true},
         {"d18",
          {"Saturday, October 31, 1959", "Thursday, February 29, 1996", "Friday, December 31, 1999",
           "Saturday, January 1, 2000", "Thursday, January 1, 1801"},
          true,
-         true,
-         false},
-        {"n4b", {"1959", "1996", "1999", "2000", "1801"}, false, false, false},
-        {"d19",
-         {"1959-10-31", "1996-02-29", "1999-12-31", "2000-01-01", "1801-01-01"},
-         true,
-         true,
-         false},
+         true},
+        {"n4b", {"1959", "1996", "1999", "2000", "1801"}, false, false},
+        {"d19", {"1959-10-31", "1996-02-29", "1999-12-31", "2000-01-01", "1801-01-01"}, true, true},
         {"d10",
          {"OCT 31,1959", "FEB 29,1996", "DEC 31,1999", "JAN 01,2000", "JAN 01,1801"},
          true,
-         true,
-         false},
+         true},
     };
     for (const Format &f : formats) {
         for (int i = 0; i < 5; ++i) {
             const QDate &d = Dates[i];
-            int year = d.year();
-            if (f.twoDigitYear) {
-                // 59 reads back as 2059, 01 as 2001: the hundred years around the reference.
-                const int first = ReferenceYear - 50;
-                year = first - first % 100 + year % 100;
-                if (year < first)
-                    year += 100;
-            }
+            // Every date reads back as it was, however few digits its year is shown with.
+            const int year = d.year();
             const QDate back(year, f.month ? d.month() : 1, f.day ? d.day() : 1);
             QTest::addRow("%s %s", f.code, qPrintable(d.toString(Qt::ISODate)))
                 << QString(f.code) << d << QString(f.shown[i]) << back;
