@@ -26,7 +26,7 @@ void CsvLineWriter::start()
 void CsvLineWriter::appendQuoted(QStringView value, bool doubleQuotes)
 {
     m_line += u'"';
-    if (doubleQuotes) {
+    if (doubleQuotes && value.contains(u'"')) {
         for (const QChar c : value) {
             m_line += c;
             if (c == u'"')

@@ -147,25 +147,25 @@ std::optional<QString> readByPicture(const QString &text, const QString &picture
 StoredValue storeText(store::Record &record, int field, const QString &text)
 {
     const store::FieldDef &f = record.def().fields.at(field);
-    const QString name = record.def().fieldName(field);
+    const auto name = [&] { return record.def().fieldName(field); };
     if (f.isText()) {
         record.setText(field, text);
         const qsizetype chars = store::charCount(text);
         if (chars <= f.maxChars())
             return {};
         return {true, QStringLiteral("%1 holds %2 characters: the last %3 were cut")
-                          .arg(name)
+                          .arg(name())
                           .arg(f.maxChars())
                           .arg(chars - f.maxChars())};
     }
     const std::optional<qint64> number = wholeNumber(text);
     if (!number)
         return {false, QStringLiteral("\"%1\" is not a whole number for %2")
-                           .arg(store::cutToChars(text.trimmed(), 40), name)};
+                           .arg(store::cutToChars(text.trimmed(), 40), name())};
     if (*number < leastNumber(f) || *number > f.mostNumber())
         return {false, QStringLiteral("%1 is not a value of %2, which holds %3 to %4")
                            .arg(*number)
-                           .arg(name)
+                           .arg(name())
                            .arg(leastNumber(f))
                            .arg(f.mostNumber())};
     record.setNumber(field, *number);
