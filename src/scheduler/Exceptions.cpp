@@ -121,34 +121,33 @@ bool leaveTimeWindow(Record &task, ExceptionOutcome &out)
         task.setNumber(SCH::ExceptTimeEnd, store::dates::EndOfDay);
     const qint64 begin = task.number(SCH::ExceptTimeBegin);
     const qint64 end = task.number(SCH::ExceptTimeEnd);
-    const qint64 date = task.number(SCH::Date);
     const qint64 time = task.number(SCH::Time);
-    int passes = 0;
-    while (insideWindow(task.number(SCH::Time), begin, end) && passes < MostWindowPasses) {
-        ++passes;
-        out.unknownUnit |= !NextOccurrence(task, task.number(SCH::Date), task.number(SCH::Time));
+    if (!insideWindow(time, begin, end))
+        return false;
+    // The window's end comes the next morning when it crosses midnight.
+    const bool endsTomorrow = begin > end && time >= begin;
+    if (repeatsWithinDays(task)) {
+        // Stepping in minutes or hours from the task's own moment leaves it where it is: it
+        // waits for the window's end.
+        const qint64 date = task.number(SCH::Date);
+        for (int passes = 0; passes < MostWindowPasses; ++passes)
+            out.unknownUnit |= !NextOccurrence(task, date, time);
+        task.setNumber(SCH::Date, task.number(SCH::Date) + (endsTomorrow ? 1 : 0));
+        task.setNumber(SCH::Time, end);
+        return true;
     }
-    if (passes == MostWindowPasses) {
-        task.setNumber(SCH::Date, date);
-        task.setNumber(SCH::Time, time);
-        out.unknownUnit |= !NextOccurrence(task, date, time);
-        if (repeatsWithinDays(task)) {
-            // The window's end comes the next morning when it crosses midnight.
-            if (begin > end && task.number(SCH::Time) >= begin)
-                task.setNumber(SCH::Date, task.number(SCH::Date) + 1);
-            task.setNumber(SCH::Time, end);
-        } else {
-            // The time of day is kept from one occurrence to the next: just after the window,
-            // never at its last moment, which the window still includes.
-            qint64 after = end + 1;
-            if (after > store::dates::EndOfDay) {
-                after -= store::dates::HundredthsPerDay;
-                task.setNumber(SCH::Date, task.number(SCH::Date) + 1);
-            }
-            task.setNumber(SCH::Time, after);
-        }
+    // A rule that keeps the time of day runs this occurrence just after the window, never at
+    // its last moment, which the window still includes: the day's occurrence is moved, not
+    // dropped for the next one.
+    qint64 after = end + 1;
+    qint64 date = task.number(SCH::Date) + (endsTomorrow ? 1 : 0);
+    if (after > store::dates::EndOfDay) {
+        after -= store::dates::HundredthsPerDay;
+        ++date;
     }
-    return passes > 0;
+    task.setNumber(SCH::Date, date);
+    task.setNumber(SCH::Time, after);
+    return true;
 }
 
 // Whether a copy on this moment would run where nothing of the task runs yet.

@@ -8,6 +8,7 @@
 #include "store/OpenTable.h"
 #include "store/Pictures.h"
 #include "store/RecordIo.h"
+#include "store/tables/Holidays.h"
 #include "store/tables/Link.h"
 #include "store/tables/Schedule.h"
 
@@ -61,7 +62,7 @@ const RuleRun RuleRuns[] = {
      {},
      QTime(0, 0),
      true,
-     {"Sat 13:00", "Sun 13:00", "Mon 13:00", "Tue 13:00"},
+     {"Fri 13:00", "Sat 13:00", "Sun 13:00", "Mon 13:00", "Tue 13:00"},
      0},
     {"a moment before midnight, seen after it",
      {{SCH::Time, dates::EndOfDay}},
@@ -120,6 +121,8 @@ private slots:
     void unwrittenMessageShowsTheDescription();
     void rulesOverFridayToTuesday_data();
     void rulesOverFridayToTuesday();
+    void eachDaysOccurrenceOnceThroughSleeps_data();
+    void eachDaysOccurrenceOnceThroughSleeps();
 
 private:
     std::unique_ptr<DispatchRig> m_rig;
@@ -439,6 +442,86 @@ void TestDispatcher::rulesOverFridayToTuesday()
     for (const StandardMessage &m : m_rig->data.messages().shown())
         warnings += m.caption == "Advanced Warning" ? 1 : 0;
     QCOMPARE(warnings, run.warnings);
+}
+
+void TestDispatcher::eachDaysOccurrenceOnceThroughSleeps_data()
+{
+    QTest::addColumn<FieldValues>("rule");
+    QTest::addColumn<int>("asleepMinutes"); // between one waking and the next
+    QTest::addColumn<QStringList>("performed");
+    const FieldValues window{
+        {SCH::ExceptTime, 1}, {SCH::ExceptTimeBegin, at(12, 0)}, {SCH::ExceptTimeEnd, at(13, 0)}};
+    const FieldValues weekends{{SCH::ExceptWeekends, 1}};
+    const FieldValues weekdays{{SCH::ExceptWeekdays, 1}};
+    const FieldValues holidays{{SCH::ExceptHolidays, 1}};
+    // Awake 35 minutes from 12:29, asleep until 12:29 the next day: the clock jumps 23.5 hours.
+    const int day = 24 * 60 - 35;
+    QTest::newRow("window, 23.5 hours asleep")
+        << window << day
+        << QStringList{"Fri 13:00", "Sat 13:00", "Sun 13:00", "Mon 13:00", "Tue 13:00"};
+    QTest::newRow("weekends, 23.5 hours asleep")
+        << weekends << day
+        << QStringList{"Fri 12:30", "Sat 12:30 passed over", "Sun 12:30 passed over", "Mon 12:30",
+                       "Tue 12:30"};
+    QTest::newRow("weekdays, 23.5 hours asleep")
+        << weekdays << day
+        << QStringList{"Fri 12:30 passed over", "Sat 12:30", "Sun 12:30", "Mon 12:30 passed over",
+                       "Tue 12:30 passed over"};
+    // Three days asleep: the occurrence missed is shown once on waking, then today's.
+    const int threeDays = 3 * 24 * 60 - 35;
+    QTest::newRow("window, 3 days asleep")
+        << window << threeDays << QStringList{"Fri 13:00", "Sat 13:00", "Mon 13:00"};
+    QTest::newRow("weekends, 3 days asleep")
+        << weekends << threeDays << QStringList{"Fri 12:30", "Sat 12:30 passed over", "Mon 12:30"};
+    // An hour asleep after each 35 minutes awake: some occurrences come while asleep.
+    QTest::newRow("window, 1 hour asleep")
+        << window << 60
+        << QStringList{"Fri 13:00", "Sat 13:00", "Sun 13:00", "Mon 13:00", "Tue 13:00"};
+    QTest::newRow("holidays, 23.5 hours asleep")
+        << holidays << day
+        << QStringList{"Fri 12:30", "Sat 12:30", "Sun 12:30 passed over", "Mon 12:30", "Tue 12:30"};
+}
+
+void TestDispatcher::eachDaysOccurrenceOnceThroughSleeps()
+{
+    QFETCH(FieldValues, rule);
+    QFETCH(int, asleepMinutes);
+    QFETCH(QStringList, performed);
+    const QDate friday(2026, 12, 18);
+    QVERIFY(addRow(m_rig->ctx, TableId::Holidays,
+                   {{HOL::HOLIDAYDATE, day(friday.addDays(2))}, {HOL::HOLIDAY, "Sunday off"}})
+                .ok());
+    FieldValues values{{SCH::ID, 1},
+                       {SCH::TaskType, "Display Message"},
+                       {SCH::Description, "Daily"},
+                       {SCH::Date, day(friday)},
+                       {SCH::Time, at(12, 30)}};
+    values.insert(values.end(), rule.begin(), rule.end());
+    // Saved by the form, which applies the rule, on the Friday morning.
+    Record daily = taskRecord(values);
+    scheduler::ExceptionFacts facts = scheduler::readExceptionFacts(m_rig->ctx, daily);
+    facts.today = day(friday);
+    daily = scheduler::ApplyExceptions(daily, facts).task;
+    QVERIFY(addRecord(*m_rig->ctx.connection(TableId::Schedule), &daily).ok());
+
+    const QDateTime end(friday.addDays(5), QTime(0, 0));
+    for (QDateTime woke(friday, QTime(12, 29)); woke < end;
+         woke = woke.addSecs(qint64(35 + asleepMinutes) * 60)) {
+        // A tick a minute while awake.
+        for (int minute = 0; minute < 35; ++minute) {
+            m_rig->clock.set(woke.addSecs(minute * 60));
+            tick();
+        }
+    }
+    QStringList copies;
+    for (const QVariant &id : ids()) {
+        const Record copy = task(id.toLongLong());
+        if (copy.number(SCH::COMPLETED))
+            copies << QLocale::c().toString(dates::toDate(copy.number(SCH::Date)), "ddd") + ' ' +
+                          dates::toTime(copy.number(SCH::Time)).toString("hh:mm") +
+                          (copy.number(SCH::SkipNextTime) ? " passed over" : "");
+    }
+    QCOMPARE(copies, performed);
 }
 
 QTEST_MAIN(TestDispatcher)

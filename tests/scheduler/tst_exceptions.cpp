@@ -65,7 +65,7 @@ private slots:
     void annualHolidayRollsToNextYear();
     void timeWindow_data();
     void timeWindow();
-    void unknownUnitInTheWindowToldOnce();
+    void unknownUnitStillLeavesTheWindow();
     void onceTaskLosesItsRule();
     void noRuleChangesNothing();
     void staleLinkIsNoCopy_data();
@@ -242,13 +242,13 @@ void TestExceptions::timeWindow_data()
     QTest::addColumn<QTime>("moved");
     QTest::newRow("every 15 minutes, due at 12:15")
         << 15 << "minute(s)" << QTime(12, 15) << 12 << 13 << Saturday << QTime(13, 0);
-    // Just after the window: the next day's occurrence at that time is outside it.
+    // Just after the window on its own day: the day's occurrence is moved, not dropped.
     QTest::newRow("daily at 12:30")
-        << 1 << "day(s)" << QTime(12, 30) << 12 << 13 << Saturday + 1 << QTime(13, 0, 0, 10);
+        << 1 << "day(s)" << QTime(12, 30) << 12 << 13 << Saturday << QTime(13, 0, 0, 10);
     QTest::newRow("daily, moved before: stays")
         << 1 << "day(s)" << QTime(13, 0, 0, 10) << 12 << 13 << Saturday << QTime(13, 0, 0, 10);
     QTest::newRow("window open to the end of day")
-        << 1 << "day(s)" << QTime(20, 0) << 12 << 0 << Saturday + 2 << QTime(0, 0);
+        << 1 << "day(s)" << QTime(20, 0) << 12 << 0 << Saturday + 1 << QTime(0, 0);
     // Quiet hours across midnight, 22:00 to 06:00.
     QTest::newRow("every 30 minutes, due at 22:30")
         << 30 << "minute(s)" << QTime(22, 30) << 22 << 6 << Saturday + 1 << QTime(6, 0);
@@ -259,7 +259,7 @@ void TestExceptions::timeWindow_data()
     QTest::newRow("daily at 23:00")
         << 1 << "day(s)" << QTime(23, 0) << 22 << 6 << Saturday + 1 << QTime(6, 0, 0, 10);
     QTest::newRow("daily at 02:00")
-        << 1 << "day(s)" << QTime(2, 0) << 22 << 6 << Saturday + 1 << QTime(6, 0, 0, 10);
+        << 1 << "day(s)" << QTime(2, 0) << 22 << 6 << Saturday << QTime(6, 0, 0, 10);
     QTest::newRow("daily at 07:00: stays")
         << 1 << "day(s)" << QTime(7, 0) << 22 << 6 << Saturday << QTime(7, 0);
 }
@@ -288,8 +288,10 @@ void TestExceptions::timeWindow()
     QCOMPARE(out.changed, moved != time || windowEnd == 0);
 }
 
-void TestExceptions::unknownUnitInTheWindowToldOnce()
+void TestExceptions::unknownUnitStillLeavesTheWindow()
 {
+    // Its occurrence keeps its time of day: it moves out of the window without a step of the
+    // unit; the dispatcher tells of the unit when it steps the task on.
     const ExceptionOutcome out = ApplyExceptions(saturdayTask({{SCH::ScheduleType, "Custom"},
                                                                {SCH::EveryType, "fortnight(s)"},
                                                                {SCH::Time, at(12, 30)},
@@ -297,8 +299,8 @@ void TestExceptions::unknownUnitInTheWindowToldOnce()
                                                                {SCH::ExceptTimeBegin, at(12, 0)},
                                                                {SCH::ExceptTimeEnd, at(13, 0)}}),
                                                  weekBefore());
-    // One flag for the caller to tell the user with, however many steps the window took.
-    QVERIFY(out.unknownUnit);
+    QCOMPARE(dates::toDate(out.task.number(SCH::Date)), dates::toDate(Saturday));
+    QCOMPARE(dates::toTime(out.task.number(SCH::Time)), QTime(13, 0, 0, 10));
 }
 
 void TestExceptions::onceTaskLosesItsRule()
