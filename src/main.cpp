@@ -27,6 +27,8 @@
 #include "store/Config.h"
 #include "store/DataFolderAccess.h"
 #include "store/EventLog.h"
+#include "store/Connection.h"
+#include "store/KeyCheck.h"
 #include "store/ProfileFile.h"
 #include "store/Store.h"
 #include "toolkit/BlankCaptions.h"
@@ -218,6 +220,18 @@ int main(int argc, char **argv)
                      [&frame](QSessionManager &) { frame.close(); });
 
     frame.start(options.isSet(QStringLiteral("minimized")));
+    // Once the window is up, the tasks are read through each key in full: a damaged key would
+    // hide due tasks without an error.
+    store::KeyCheck keyCheck(frame.context().connection(store::TableId::Schedule)->path(),
+                             {store::TableId::Schedule});
+    QObject::connect(&keyCheck, &store::KeyCheck::finished, &frame,
+                     [&frame](const QList<store::TableId> &damaged) {
+                         for (const store::TableId id : damaged) {
+                             if (store::offerKeyRebuild(frame.context(), id))
+                                 frame.notices().tell();
+                         }
+                     });
+    keyCheck.start();
     const int result = QApplication::exec();
     store::installEventLog(nullptr);
     return result;

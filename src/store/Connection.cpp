@@ -144,13 +144,28 @@ QVariant Connection::scalar(const QString &sql, StoreError *error)
     return q.next() ? q.value(0) : QVariant();
 }
 
+namespace {
+
+sqlite3 *sqliteOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
 void Connection::waitWhenBusy()
 {
-    const QVariant handle = m_db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    if (sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData()))
+    if (sqlite3 *db = sqliteOf(m_db))
         sqlite3_busy_handler(db, &Connection::onBusy, this);
+}
+
+void Connection::interrupt()
+{
+    if (sqlite3 *db = sqliteOf(m_db))
+        sqlite3_interrupt(db);
 }
 
 int Connection::onBusy(void *connection, int count)

@@ -49,6 +49,10 @@ public:
     // First column of the first row of a query, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, StoreError *error);
 
+    // Stops the statement running on this connection as soon as it can (it fails with an
+    // error); callable from another thread.
+    void interrupt();
+
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     int busyTimeout() const { return m_busyTimeoutMs; }
     // BEGIN IMMEDIATE: takes the write lock now, so a transaction never fails half-way

@@ -338,6 +338,24 @@ StoreError inspectTable(Connection &c, const TableDef &def, int version)
     return checkKeyContents(c, def);
 }
 
+StoreError verifyKeys(Connection &c, const TableDef &def)
+{
+    Statement check(
+        c, QStringLiteral("PRAGMA integrity_check(%1)").arg(sql::quoted(def.internalName)));
+    if (StoreError e = check.exec(); !e.ok())
+        return e;
+    QStringList problems;
+    while (check.next()) {
+        const QString line = check.value(0).toString();
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    if (problems.isEmpty())
+        return {};
+    qCWarning(lcStore) << def.label << "keys do not match the table:" << problems.mid(0, 5);
+    return StoreError(ErrorCode::KeyMustBeRebuilt);
+}
+
 StoreError createTable(Connection &c, const TableDef &def, int version)
 {
     return inTransaction(c, [&]() -> StoreError {

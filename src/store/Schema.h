@@ -33,6 +33,11 @@ StoreError checkOwner(Connection &c, const QString &ownerPassword);
 // differs, otherwise none.
 StoreError inspectTable(Connection &c, const TableDef &def, int version);
 
+// Reads the table through each of its keys in full (SQLite's integrity check of the table and
+// its indexes): KeyMustBeRebuilt when a key's entries are not the table's rows, though there be
+// as many (pages of one index swapped with another's). Slow on a large table: run it apart.
+StoreError verifyKeys(Connection &c, const TableDef &def);
+
 StoreError createTable(Connection &c, const TableDef &def, int version);
 StoreError rebuildKeys(Connection &c, const TableDef &def);
 

@@ -1,9 +1,11 @@
 #include "DataFolder.h"
 #include "Rows.h"
 #include "store/Connection.h"
+#include "store/KeyCheck.h"
 #include "store/KeyRead.h"
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
+#include "store/Schema.h"
 #include "store/Tables.h"
 #include "store/tables/Schedule.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -30,6 +33,7 @@ private slots:
     void newerLayoutEndsWithUpgradeText();
     void damagedKey_data();
     void damagedKey();
+    void keysSwappedWithAnotherAreFoundAfterStart();
     void badFileIsRefusedUntouched_data();
     void badFileIsRefusedUntouched();
     void lockedFileIsWaitedFor();
@@ -224,6 +228,54 @@ void TestOpenTable::damagedKey()
         QVERIFY(OpenTable(again, id));
         QVERIFY(data.messages().shown().empty());
     }
+}
+
+void TestOpenTable::keysSwappedWithAnotherAreFoundAfterStart()
+{
+    DataFolder data;
+    {
+        RecordContext ctx(data.store());
+        QVERIFY(OpenTable(ctx, TableId::Schedule));
+    }
+    // Five due tasks; then the pages of the key the scheduler reads by are another key's, with
+    // as many entries: the count at start finds nothing wrong.
+    QStringList damage;
+    for (int id = 1; id <= 5; ++id)
+        damage << QString("INSERT INTO \"S\" (\"ID\", \"TaskType\", \"Date\", \"Time\") VALUES "
+                          "(%1, 'Display Message', 80000, %2)")
+                      .arg(id)
+                      .arg(id * 100);
+    damage << "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_schema"
+           << "PRAGMA writable_schema = ON"
+           << "UPDATE sqlite_master SET rootpage = (SELECT r.rootpage FROM temp.roots r WHERE "
+              "r.name = "
+              "CASE sqlite_master.name WHEN 'SCH_KEYDATEENABLED' THEN 'SCH_KEYTASKDATE' ELSE "
+              "'SCH_KEYDATEENABLED' END) WHERE name IN ('SCH_KEYDATEENABLED', 'SCH_KEYTASKDATE')";
+    data.rawExec(damage);
+    data.restart();
+    RecordContext ctx(data.store());
+    QVERIFY(OpenTable(ctx, TableId::Schedule));
+    QVERIFY(data.messages().shown().empty());
+    const auto dueTasks = [&ctx] {
+        std::vector<Record> due;
+        KeyRead(SCH::table(), SCH::KEYDATEENABLED)
+            .where(SCH::Disabled, 0)
+            .read(*ctx.connection(TableId::Schedule), &due);
+        return due.size();
+    };
+    QCOMPARE(dueTasks(), 0u);
+
+    // The check after start reads every key in full and finds it; the rebuild mends it.
+    KeyCheck check(ctx.connection(TableId::Schedule)->path(), {TableId::Schedule});
+    QSignalSpy finished(&check, &KeyCheck::finished);
+    check.start();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.front().front().value<QList<TableId>>(), QList<TableId>{TableId::Schedule});
+    data.messages().answerNext(Button::Yes);
+    QVERIFY(offerKeyRebuild(ctx, TableId::Schedule));
+    QCOMPARE(data.messages().numbers(), QList<int>{2});
+    QCOMPARE(dueTasks(), 5u);
+    QVERIFY(schema::verifyKeys(*ctx.connection(TableId::Schedule), SCH::table()).ok());
 }
 
 void TestOpenTable::badFileIsRefusedUntouched_data()
