@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -72,6 +73,83 @@ QRect onScreen(const QRect &place)
     return fitted;
 }
 
+// Moves a window of its own wholly inside the available area of its screen (and shrinks it if
+// it must) once the window manager has framed it: only then is the frame's size known, and a
+// place that fits the window alone may still leave its title bar or bottom edge off the screen
+// or under a panel. Done once, when the window is first shown: when the window manager has told
+// the frame's size (the window is moved into its frame), or after a second without one.
+constexpr const char *KeptInsideScreen = "tl97KeptInsideScreen";
+
+class KeepInsideScreen final : public QObject {
+public:
+    static constexpr int FrameWaitMs = 1000;
+
+    explicit KeepInsideScreen(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!m_shown) {
+                m_shown = true;
+                QTimer::singleShot(FrameWaitMs, this, [this] { fitOnce(); });
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_shown && m_window->frameGeometry() != m_window->geometry())
+                fitOnce();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void fitOnce()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_window->removeEventFilter(this);
+        fit();
+        deleteLater();
+    }
+
+    void fit() const
+    {
+        // A window put into the frame's area since is the area's to place.
+        if (!m_window->isWindow() || m_window->isMaximized() || m_window->isFullScreen() ||
+            !m_window->screen())
+            return;
+        const QRect area = m_window->screen()->availableGeometry();
+        const QRect frame = m_window->frameGeometry();
+        if (area.contains(frame))
+            return;
+        const QRect inner = m_window->geometry();
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        const QSize room = area.size().shrunkBy(margins);
+        m_window->resize(inner.size().boundedTo(room).expandedTo(m_window->minimumSize()));
+        QRect placed(frame.topLeft(), m_window->size().grownBy(margins));
+        placed.moveLeft(std::clamp(placed.left(), area.left(),
+                                   std::max(area.left(), area.right() - placed.width() + 1)));
+        placed.moveTop(std::clamp(placed.top(), area.top(),
+                                  std::max(area.top(), area.bottom() - placed.height() + 1)));
+        // A window's own position is its frame's.
+        m_window->move(placed.topLeft());
+    }
+
+    QWidget *m_window;
+    bool m_shown = false;
+    bool m_done = false;
+};
+
 } // namespace
 
 void showChildWindow(QMdiSubWindow *child)
@@ -113,6 +191,11 @@ void WindowPositions::save(QWidget *window, const QString &section) const
 
 void WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
 {
+    // Once per window, however often it is restored.
+    if (window->isWindow() && !window->property(KeptInsideScreen).toBool()) {
+        window->setProperty(KeptInsideScreen, true);
+        new KeepInsideScreen(window);
+    }
     const store::ProfileFile file(m_path);
     // A blank or missing value is a place never saved (or reset); 0 is the edge of the screen,
     // where new windows open and Tile puts them.

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,8 @@ class TestProgram final : public QObject {
     Q_OBJECT
 
 private slots:
+    void frameOpensInsideTheScreen_data();
+    void frameOpensInsideTheScreen();
     void startsAndEndsThroughTheExitPath_data();
     void startsAndEndsThroughTheExitPath();
     void refusesAFolderItCannotUse_data();
@@ -76,6 +79,90 @@ private:
         return found;
     }
 };
+
+void TestProgram::frameOpensInsideTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("far off the screen, a height that is none")
+        << QByteArray("XPosit=-5000\nYPosit=100000\nWidth=100000\nHeight=-20\n");
+    QTest::newRow("beyond the bottom right") << QByteArray("XPosit=3000\nYPosit=2500\n");
+    QTest::newRow("larger than the screen")
+        << QByteArray("XPosit=10\nYPosit=10\nWidth=3000\nHeight=2500\n");
+}
+
+void TestProgram::frameOpensInsideTheScreen()
+{
+    QFETCH(QByteArray, saved);
+    // A laptop's screen with a panel along its bottom edge.
+    const PrivateDisplay display(true, "1280x800x24", true);
+    QTemporaryDir dir;
+    const QString data = loggingDataFolder(dir);
+    QVERIFY(!data.isEmpty());
+    QFile positions(data + "/POSITION.INI");
+    QVERIFY(positions.open(QIODevice::WriteOnly));
+    positions.write("[Main]\nMaximize=No\n" + saved);
+    positions.close();
+    QProcess program;
+    QProcessEnvironment env = display.environment();
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    program.setProcessEnvironment(env);
+    program.start(TL97_BINARY, {"--data-dir", data});
+    QVERIFY(program.waitForStarted());
+
+    const auto x11 = [&display](const QString &tool, const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(display.environment());
+        p.start(tool, args);
+        p.waitForFinished(10000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    };
+    const auto numbers = [](const QString &text) {
+        QList<int> found;
+        static const QRegularExpression number("-?\\d+");
+        for (auto it = number.globalMatch(text.mid(text.indexOf('='))); it.hasNext();)
+            found << it.next().captured().toInt();
+        return found;
+    };
+    // The frame's whole rectangle, its title bar and borders with it, and the area windows may
+    // use (the screen without the panel).
+    const auto frame = [&]() -> QRect {
+        const QString id = x11("xdotool", {"search", "--onlyvisible", "--name", "^Tallimer 97"})
+                               .split('\n')
+                               .first();
+        if (id.isEmpty())
+            return {};
+        const QString info = x11("xwininfo", {"-id", id});
+        const auto field = [&info](const QString &name) {
+            const QRegularExpression line(name + ":\\s*(-?\\d+)");
+            return line.match(info).captured(1).toInt();
+        };
+        const QList<int> extents = numbers(x11("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+        if (extents.size() != 4)
+            return {};
+        return QRect(field("Absolute upper-left X") - extents[0],
+                     field("Absolute upper-left Y") - extents[2],
+                     field("Width") + extents[0] + extents[1],
+                     field("Height") + extents[2] + extents[3]);
+    };
+    QList<int> workArea;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (workArea = numbers(x11("xprop", {"-root", "_NET_WORKAREA"}))).value(3) ==
+            800 - PrivateDisplay::PanelHeight,
+        20000);
+    const QRect area(workArea[0], workArea[1], workArea[2], workArea[3]);
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(frame()),
+                              qPrintable(QString("frame %1,%2 %3x%4 in %5x%6")
+                                             .arg(frame().x())
+                                             .arg(frame().y())
+                                             .arg(frame().width())
+                                             .arg(frame().height())
+                                             .arg(area.width())
+                                             .arg(area.height())),
+                              20000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+}
 
 void TestProgram::startsAndEndsThroughTheExitPath_data()
 {

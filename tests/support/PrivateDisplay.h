@@ -14,12 +14,14 @@
 // of other programs' windows neither disturb nor are disturbed by other tests.
 class PrivateDisplay final {
 public:
-    explicit PrivateDisplay(bool withWindowManager)
+    // A screen of this size; with a panel along its bottom edge (trayer), which takes its
+    // height from the area windows may use, as a desktop's panel does.
+    explicit PrivateDisplay(bool withWindowManager, const QString &screen = "1024x768x24",
+                            bool withPanel = false)
     {
         // Xvfb picks a free display itself and says which once it accepts connections, so
         // tests running side by side never race for one.
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
         m_server.waitForStarted();
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(10000))
@@ -27,10 +29,17 @@ public:
         m_name = ":" + QString::fromLatin1(number.trimmed());
         if (withWindowManager)
             startWindowManager();
+        if (withPanel) {
+            m_panel.setProcessEnvironment(environment());
+            m_panel.start("trayer", {"--edge", "bottom", "--align", "right", "--SetPartialStrut",
+                                     "true", "--height", QString::number(PanelHeight)});
+            m_panel.waitForStarted();
+        }
     }
+    static constexpr int PanelHeight = 24;
     ~PrivateDisplay()
     {
-        for (QProcess *p : {&m_manager, &m_server}) {
+        for (QProcess *p : {&m_panel, &m_manager, &m_server}) {
             if (p->state() != QProcess::NotRunning) {
                 p->terminate();
                 p->waitForFinished(3000);
@@ -69,6 +78,7 @@ private:
     QString m_name;
     QProcess m_server;
     QProcess m_manager;
+    QProcess m_panel;
 };
 
 // A test window (tests/platform/test_window) shown on a display.
