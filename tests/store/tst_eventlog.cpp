@@ -25,7 +25,8 @@ private slots:
     void fileThatCannotBeMadeEndsTheProgram();
 
 private:
-    const QDateTime m_halloween{QDate(1959, 10, 31), QTime(17, 30)};
+    // A year that two digits show (one they would read back in another century shows four).
+    const QDateTime m_halloween{QDate(2029, 10, 31), QTime(17, 30)};
 };
 
 void TestEventLog::initTestCase()
@@ -56,25 +57,25 @@ void TestEventLog::fixedWidthRecords_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("line");
-    QTest::newRow("10/31/59")
+    QTest::newRow("10/31/29")
         << "d1"
         << "Started"
         << "Tallimer 97 Version 1.5"
-        << "10/31/59  5:30 PM   Started                       Tallimer 97 Version 1.5" +
+        << "10/31/29  5:30 PM   Started                       Tallimer 97 Version 1.5" +
                QString(27, ' ');
     // A date that does not fit is written in a picture that does, never cut inside its year.
     QTest::newRow("long date in a picture that fits")
         << "d4"
         << "Run Program"
         << "N/A"
-        << "10/31/59  5:30 PM   Run Program                   N/A" + QString(47, ' ');
+        << "10/31/29  5:30 PM   Run Program                   N/A" + QString(47, ' ');
     QTest::newRow("ten characters fit") << "d2"
                                         << "Exit Tallimer"
                                         << ""
-                                        << "10/31/19595:30 PM   Exit Tallimer" + QString(67, ' ');
+                                        << "10/31/20295:30 PM   Exit Tallimer" + QString(67, ' ');
     QTest::newRow("long label and data cut, never wrapped")
         << "d3" << QString(35, 'L') << "line one\nline two\t" + QString(60, 'x')
-        << "10/31/59  5:30 PM   " + QString(30, 'L') + "line one line two " + QString(32, 'x');
+        << "10/31/29  5:30 PM   " + QString(30, 'L') + "line one line two " + QString(32, 'x');
 }
 
 void TestEventLog::fixedWidthRecords()
@@ -118,7 +119,7 @@ void TestEventLog::existingFileFoundWhateverItsCase()
     ManualClock clock(m_halloween);
     EventLog log(data.store(), clock);
     log.add("Exit Tallimer", "");
-    QVERIFY(data.readFile("TL97EVNT.LOG").startsWith("earlier line\r\n10/31/59"));
+    QVERIFY(data.readFile("TL97EVNT.LOG").startsWith("earlier line\r\n10/31/29"));
     QCOMPARE(QDir(data.path(".")).entryList({"*.LOG", "*.log"}), QStringList{"TL97EVNT.LOG"});
 }
 
