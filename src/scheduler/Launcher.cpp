@@ -1,11 +1,11 @@
 #include "scheduler/Launcher.h"
 
 #include "platform/Processes.h"
+#include "platform/ShellWords.h"
 #include "store/EventLog.h"
 #include "store/MessagePresenter.h"
 #include "store/Text.h"
 
-#include <QProcess>
 
 #include <cerrno>
 
@@ -110,7 +110,7 @@ int Launcher::shellOpen(const QString &file, const QString &parameters, const QS
 
 bool Launcher::directStart(const ProgramStart &start, const QString &command, int *error)
 {
-    const QStringList words = QProcess::splitCommand(command.left(DirectCommandChars));
+    const QStringList words = platform::shellWords(store::cutToChars(command, DirectCommandChars));
     if (words.isEmpty()) {
         *error = ENOENT;
         return false;

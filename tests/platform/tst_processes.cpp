@@ -1,5 +1,6 @@
 #include "Recorder.h"
 #include "platform/Processes.h"
+#include "platform/ShellWords.h"
 #include "platform/Sound.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ private slots:
     void startedWithArgumentsFolderAndPriority();
     void endedProgramsAreReaped();
     void missingProgram();
+    void commandLinesSplitAsAShellSplitsThem_data();
+    void commandLinesSplitAsAShellSplitsThem();
     void shellOpen_data();
     void shellOpen();
     void sounds();
@@ -101,6 +104,41 @@ void TestProcesses::missingProgram()
     QVERIFY(
         !startProcess(m_dir.filePath("no such program"), {}, QString(), Priority::Normal, &error));
     QCOMPARE(error, ENOENT);
+}
+
+void TestProcesses::commandLinesSplitAsAShellSplitsThem_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("words"); // what no shell reads: empty for the shell's own
+    QTest::newRow("plain words") << "one two  three" << QStringList();
+    QTest::newRow("double quotes") << R"(open "My Documents/a b.txt" now)" << QStringList();
+    QTest::newRow("escaped double quote") << R"(say \"hi\")" << QStringList();
+    QTest::newRow("single quotes") << "'single quoted' x" << QStringList();
+    QTest::newRow("backslash blank") << R"(a\ b c)" << QStringList();
+    QTest::newRow("quotes inside quotes") << R"("it's" 'say "hi"')" << QStringList();
+    QTest::newRow("letters beyond ASCII") << "Grüße 'Zürich Süd' 日本" << QStringList();
+    QTest::newRow("empty quoted word") << R"(a "" b)" << QStringList();
+    // No shell reads an apostrophe inside a word; users write them all the same.
+    QTest::newRow("apostrophe in a word") << "it's fine" << QStringList{"it's", "fine"};
+    QTest::newRow("apostrophes and a quote") << R"(don't "stop now")"
+                                            << QStringList{"don't", "stop now"};
+}
+
+void TestProcesses::commandLinesSplitAsAShellSplitsThem()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, words);
+    if (words.isEmpty()) {
+        // The words a POSIX shell gives the program for the same text.
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", "for w in " + line + "; do printf '%s\\0' \"$w\"; done"});
+        QVERIFY(shell.waitForFinished(10000));
+        QCOMPARE(shell.exitCode(), 0);
+        for (const QByteArray &word : shell.readAllStandardOutput().split('\0'))
+            words << QString::fromUtf8(word);
+        words.removeLast(); // after the last NUL
+    }
+    QCOMPARE(platform::shellWords(line), words);
 }
 
 void TestProcesses::shellOpen_data()

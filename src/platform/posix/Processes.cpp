@@ -1,5 +1,7 @@
 #include "platform/Processes.h"
 
+#include "platform/ShellWords.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -213,7 +215,7 @@ int shellOpen(const QString &file, const QString &parameters, const QString &fol
         if (!program.isEmpty() && !info.isDir()) {
             int error = 0;
             const std::unique_ptr<Process> started = startProcess(
-                program, QProcess::splitCommand(parameters), folder, Priority::Normal, &error);
+                program, shellWords(parameters), folder, Priority::Normal, &error);
             if (!started)
                 return error == EACCES ? NotAllowed : NotFound;
             if (pid)
