@@ -6,8 +6,10 @@
 #include "store/MessagePresenter.h"
 #include "store/Text.h"
 
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace scheduler {
 
@@ -124,10 +126,43 @@ bool Launcher::directStart(const ProgramStart &start, const QString &command, in
     return true;
 }
 
+namespace {
+
+// Why a program could not start, in words a user can act on: the shell's codes (2 not found,
+// 5 not allowed, 31 no program for the file) and errno values (a direct start's) alike.
+QString failureReason(const QString &command, int code)
+{
+    const QStringList words = platform::shellWords(command);
+    const QString program = words.isEmpty() ? command : words.front();
+    const QFileInfo file(program.contains(u'/') ? program : platform::findExecutable(program));
+    switch (code) {
+    case 2: // not found, and ENOENT
+        return QStringLiteral("The program %1 was not found.").arg(program);
+    case 5:  // not allowed
+    case 13: // EACCES
+        if (file.exists() && !file.isDir() && !file.isExecutable())
+            return QStringLiteral("The program %1 is not executable: its permissions do not let "
+                                  "it run.")
+                .arg(file.filePath());
+        return QStringLiteral("Permission denied: %1 may not be started here.").arg(program);
+    case 31:
+        if (file.exists() && !file.isDir() && !file.isExecutable())
+            return QStringLiteral("No program is set to open %1 on this desktop, and it is not "
+                                  "executable (chmod +x makes it a program).")
+                .arg(file.filePath());
+        return QStringLiteral("No program is set to open %1 on this desktop.").arg(program);
+    default:
+        return QString::fromLocal8Bit(std::strerror(code)) + u'.';
+    }
+}
+
+} // namespace
+
 void Launcher::reportFailure(const QString &command, int code)
 {
-    m_messages.notify(QStringLiteral("Error Code %1").arg(code),
-                      QStringLiteral("Could not start %1.").arg(command));
+    m_messages.notify(
+        QStringLiteral("Error Code %1").arg(code),
+        QStringLiteral("Could not start %1.\n\n%2").arg(command, failureReason(command, code)));
 }
 
 } // namespace scheduler

@@ -119,12 +119,28 @@ void TestLauncher::missingProgramQueuesNoScript()
     launcher.setScriptQueue(&queue);
     ProgramStart start;
     start.taskId = 4;
-    start.command = m_dir.filePath("Program Files/Missing/tool") + " --all";
+    start.command = m_dir.filePath("Missing/tool") + " --all";
     QVERIFY(!launcher.RunProgram(start));
     QVERIFY(queue.queued.isEmpty());
     QCOMPARE(messages.shown().size(), 1u);
-    QCOMPARE(messages.shown().front().text, "Could not start " + start.command + ".");
-    QVERIFY(messages.shown().front().caption.startsWith("Error Code "));
+    QCOMPARE(messages.shown().front().text, "Could not start " + start.command +
+                                                ".\n\nThe program " +
+                                                m_dir.filePath("Missing/tool") + " was not found.");
+    QCOMPARE(messages.shown().front().caption, "Error Code 2");
+
+    // A file that may not run says so, started either way.
+    const QString plain = m_dir.filePath("notes.sh");
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho hi\n");
+    file.close();
+    for (const bool direct : {false, true}) {
+        start.command = plain;
+        start.direct = direct;
+        QVERIFY(!launcher.RunProgram(start));
+        const QString told = messages.shown().back().text;
+        QVERIFY2(told.contains(plain) && told.contains("is not executable"), qPrintable(told));
+    }
 }
 
 void TestLauncher::directStartCutsTheCommand()

@@ -393,6 +393,7 @@ void TestInterpreter::startProgramWithoutOptionsGoesOn()
     // The program that could not start is reported by the launcher and not waited for.
     QCOMPARE(run.messages().size(), 1);
     QVERIFY(run.messages().front().contains("Could not start no-such-program-x."));
+    QVERIFY(run.messages().front().contains("The program no-such-program-x was not found."));
     QCOMPARE(run.logged(), (QStringList{"Start Program", "Start Program", "**End**"}));
 }
 
