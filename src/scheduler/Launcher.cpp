@@ -135,18 +135,20 @@ QString failureReason(const QString &command, int code)
     const QStringList words = platform::shellWords(command);
     const QString program = words.isEmpty() ? command : words.front();
     const QFileInfo file(program.contains(u'/') ? program : platform::findExecutable(program));
+    const bool notExecutable = file.exists() && !file.isDir() && !file.isExecutable();
     switch (code) {
-    case 2: // not found, and ENOENT
-        return QStringLiteral("The program %1 was not found.").arg(program);
+    case 2:  // not found, and ENOENT
     case 5:  // not allowed
     case 13: // EACCES
-        if (file.exists() && !file.isDir() && !file.isExecutable())
+        if (notExecutable)
             return QStringLiteral("The program %1 is not executable: its permissions do not let "
                                   "it run.")
                 .arg(file.filePath());
+        if (code == 2)
+            return QStringLiteral("The program %1 was not found.").arg(program);
         return QStringLiteral("Permission denied: %1 may not be started here.").arg(program);
     case 31:
-        if (file.exists() && !file.isDir() && !file.isExecutable())
+        if (notExecutable)
             return QStringLiteral("No program is set to open %1 on this desktop, and it is not "
                                   "executable (chmod +x makes it a program).")
                 .arg(file.filePath());
