@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halvex {
@@ -80,6 +81,7 @@ std::vector<ProcessEntry> runningProcesses()
 {
     const pid_t own = getpid();
     const pid_t parent = getppid();
+    const uid_t user = getuid();
     std::vector<ProcessEntry> list;
     const QDir proc(QStringLiteral("/proc"));
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -87,6 +89,11 @@ std::vector<ProcessEntry> runningProcesses()
         const pid_t pid = pid_t(entry.toInt(&number));
         const QString folder = proc.filePath(entry);
         if (!number || pid <= 1 || pid == own || pid == parent || isKernelThread(folder))
+            continue;
+        // Another user's process is not ours to end: a namesake of theirs is passed over, so
+        // that the user's own is found.
+        struct stat owner {};
+        if (::stat(QFile::encodeName(folder).constData(), &owner) != 0 || owner.st_uid != user)
             continue;
         // The executable link of another user's process cannot be read; its short name can.
         const QString executable = executableOf(folder);

@@ -10,6 +10,17 @@
 #include <memory>
 #include <unistd.h>
 
+namespace {
+
+// Whether the process runs the program of that short name (setpriv has handed over to it).
+bool processIsRunning(qint64 pid, const QByteArray &name)
+{
+    QFile comm(QString("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+}
+
+} // namespace
+
 // The real terminator against real processes: copies of sleep under a name of the test's own,
 // so nothing else on the machine can match.
 class TestHalvex final : public QObject {
@@ -20,7 +31,7 @@ private slots:
     void oneProcessARun();
     void matching_data();
     void matching();
-    void anotherUsersProcessIsReported();
+    void anotherUsersNamesakeIsPassedOver();
     void pathsTheUserWouldWrite_data();
     void pathsTheUserWouldWrite();
     void neverItselfItsParentOrTheKernel();
@@ -115,19 +126,32 @@ void TestHalvex::matching()
     target->waitForFinished();
 }
 
-void TestHalvex::anotherUsersProcessIsReported()
+void TestHalvex::anotherUsersNamesakeIsPassedOver()
 {
     if (geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
         QSKIP("needs to run as root with setpriv, to act as another user");
-    auto target = napper();
-    // Another user cannot read where the program lies; its short name is what it sees.
-    const Run run =
-        halvex("tl97nap", {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const QStringList nobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    // Another user's namesake started first, then the user's own.
+    auto others = napper();
+    QProcess own;
+    own.start(nobody.front(), nobody.mid(1) + QStringList{m_program, "60"});
+    QVERIFY(own.waitForStarted());
+    QTRY_VERIFY(processIsRunning(own.processId(), "tl97nap"));
+    const Run run = halvex("tl97nap", nobody);
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.errors, QByteArray("Error: Open Process: OPERATION NOT PERMITTED\n"));
-    QCOMPARE(target->state(), QProcess::Running);
-    target->kill();
-    target->waitForFinished();
+    QCOMPARE(run.errors, QByteArray());
+    QVERIFY(own.waitForFinished(10000));
+    QCOMPARE(own.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(others->state(), QProcess::Running);
+    // With only another user's namesake running, nothing is ended and nothing is said.
+    const Run again = halvex("tl97nap", nobody);
+    QCOMPARE(again.errors, QByteArray());
+    QCOMPARE(others->state(), QProcess::Running);
+    others->kill();
+    others->waitForFinished();
 }
 
 void TestHalvex::pathsTheUserWouldWrite_data()
