@@ -13,8 +13,8 @@ namespace script {
 std::vector<platform::TopLevelWindow> ListOpenWindows(platform::WindowSystem &windows);
 
 // Whether a window title matches a script's title pattern, without regard to case or trailing
-// blanks: the exact title, the first characters followed by "*" ("Untitled - *"), or "*"
-// followed by a phrase found anywhere ("*Notepad"). A leading "~" (for waits until a window
+// blanks: the exact title, the first characters followed by "*" ("Untitled*"), or "*"
+// followed by a phrase found anywhere ("*gedit"). A leading "~" (for waits until a window
 // has gone) is not part of the pattern.
 bool TitleMatches(const QString &pattern, const QString &title);
 

@@ -9,9 +9,9 @@ using script::Action;
 namespace {
 
 const char *const TitleRules =
-    "(a) The exact title - for example, \"Connect To\" (not case sensitive).  (b) The first few "
-    "unique characters followed by an asterisk - for example: \"Untitled - *\".  (c) An asterisk "
-    "followed by a phrase to find anywhere in the window title";
+    "(a) The exact title - for example, \"Untitled Document 1 - gedit\" (not case sensitive).  "
+    "(b) The first few unique characters followed by an asterisk - for example: \"Untitled*\".  "
+    "(c) An asterisk followed by a phrase to find anywhere in the window title";
 
 } // namespace
 
@@ -31,19 +31,21 @@ QString actionHelp(const QString &action)
                               "window with a specific title to appear.  Leave blank whichever "
                               "does not apply.  For the window, enter:  ") +
                rules +
-               QStringLiteral(". Example: \"*Notepad\"  (d) A tilde followed by (a), (b), or (c) "
+               QStringLiteral(". Example: \"*gedit\"  (d) A tilde followed by (a), (b), or (c) "
                               "above to wait for a window to NOT exist (disappear). ");
     case Action::SetFocus:
         return QStringLiteral("This script action gives the \"focus\" to another application.  "
                               "Enter one of the following:  |  ") +
                rules +
-               QStringLiteral(" - for example, \"*Notepad\".    (d) An executable name - for "
-                              "example, \"notepad.exe\".");
+               QStringLiteral(
+                   " - for example, \"*Terminal\".    (d) A program's file name, such as "
+                   "\"gedit\", is compared with titles like any text: \"*gedit\" "
+                   "finds its windows.");
     case Action::IfWindow:
         return QStringLiteral("The script items you enter between this item and the next \"End "
                               "If\" item will only execute if the condition you specify is true.  "
                               "For the window title, you can enter:   ") +
-               rules + QStringLiteral(". Example: \"*Notepad\"");
+               rules + QStringLiteral(". Example: \"*gedit\"");
     case Action::IfTimeElapsed:
         return QStringLiteral(
             "The script items you enter between this item and the next \"End If\" item will only "
@@ -54,7 +56,7 @@ QString actionHelp(const QString &action)
     case Action::StartProgram:
         return QStringLiteral(
             "This will start another program.  Enter a program to run in the \"command\" field, "
-            "or use the BROWSE button to select one using the standard Windows dialog.  You may "
+            "or use the BROWSE button to pick one in the desktop's file window.  You may "
             "also enter the name of a document or a web address (for example "
             "\"https://example.org/agenda.html\"), which opens in the program the desktop uses "
             "for it. Optionally, you may enter a path in the \"Start In\" field.  When you select "
@@ -63,11 +65,11 @@ QString actionHelp(const QString &action)
             "current (Tallimer) folder (directory).");
     case Action::CloseProgram:
         return QStringLiteral(
-            "Specify an executable file (\"EXE\") by name* (including the full path) or leave the "
-            "\"executable\" field blank to close whichever window or application that has "
-            "\"focus\" when this script item is executed.  Use with caution.  Usually sending "
-            "[AltF4] let's you shut down an application in a safe way.  (* - Requires "
-            "HALVEX.EXE.)");
+            "Specify a program file by name* (its full path, such as \"/usr/bin/gedit\", or the "
+            "end of it, such as \"gedit\") or leave the \"executable\" field blank to close "
+            "whichever window or application that has \"focus\" when this script item is "
+            "executed.  Use with caution.  Usually sending [AltF4] lets you shut down an "
+            "application in a safe way.  (* - Done by halvex, installed beside tl97.)");
     case Action::ApplicationCommand:
         return QStringLiteral(
             "This executes a DDE command of your choice with the application you specify.  Note "

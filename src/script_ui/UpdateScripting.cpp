@@ -92,7 +92,7 @@ FieldDecl choice(const char *prompt, int field, std::vector<const char *> choice
 FieldDecl windowTitle(const char *prompt, int field)
 {
     return {prompt,  field, Edit::ComboText,
-            nullptr, false, "A window title, or a pattern: \"Untitled - *\", \"*Notepad\""};
+            nullptr, false, "A window title, or a pattern: \"Untitled*\", \"*gedit\""};
 }
 
 // The letters of the texts are kept where no two controls of one page would share one; the
