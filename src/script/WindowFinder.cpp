@@ -2,6 +2,10 @@
 
 #include "store/Text.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
 namespace script {
 
 namespace {
@@ -16,6 +20,20 @@ std::vector<platform::TopLevelWindow> ListOpenWindows(platform::WindowSystem &wi
     for (platform::TopLevelWindow &w : list)
         w.title = store::cutToChars(w.title, TitleChars);
     return list;
+}
+
+std::vector<platform::TopLevelWindow> VisibleWindows(platform::WindowSystem &windows)
+{
+    std::vector<platform::TopLevelWindow> shown;
+    for (const platform::TopLevelWindow &w : ListOpenWindows(windows)) {
+        if (windows.isShown(w.id))
+            shown.push_back(w);
+    }
+    const qint64 own = QCoreApplication::applicationPid();
+    std::stable_partition(shown.begin(), shown.end(), [&](const platform::TopLevelWindow &w) {
+        return windows.processOf(w.id) != own;
+    });
+    return shown;
 }
 
 bool TitleMatches(const QString &pattern, const QString &title)

@@ -27,7 +27,7 @@ void WindowMonitor::MonitorWindows(store::RecordContext &ctx, platform::WindowSy
                                    const store::Clock &clock)
 {
     if (m_pending.isEmpty()) {
-        for (const platform::TopLevelWindow &w : ListOpenWindows(windows))
+        for (const platform::TopLevelWindow &w : VisibleWindows(windows))
             m_pending << store::cutToChars(w.title, PendingChars);
         return;
     }

@@ -424,7 +424,7 @@ void ScriptLineForm::offerOpenWindows()
 QStringList ScriptLineForm::openTitles() const
 {
     QStringList titles;
-    for (const platform::TopLevelWindow &w : script::ListOpenWindows(m_windows))
+    for (const platform::TopLevelWindow &w : script::VisibleWindows(m_windows))
         titles << w.title;
     return titles;
 }

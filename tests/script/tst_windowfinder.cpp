@@ -21,6 +21,7 @@ private slots:
     void findsRealWindows_data();
     void findsRealWindows();
     void frontWindowOfTwoMatches();
+    void onlyWindowsAUserCanSeeAreOffered();
     void activationMovesTheFocus();
     void closeRequestReachesTheWindow();
 
@@ -120,6 +121,24 @@ void TestWindowFinder::findsRealWindows()
                                                {"Inbox - Mail Reader", c.id()},
                                                {"Hidden Settings", d.id()}};
     QTRY_COMPARE(FindScriptWindow(*m_windows, pattern), found.isEmpty() ? 0ul : ids.at(found));
+}
+
+void TestWindowFinder::onlyWindowsAUserCanSeeAreOffered()
+{
+    ShownWindow shown(*m_display, "Untitled Document 1 - gedit");
+    // As a program's helper windows are: there, titled, never shown.
+    ShownWindow helper(*m_display, "Qt Selection Owner for gedit", true);
+    QVERIFY(shown.id() && helper.id());
+    const auto titles = [this] {
+        QStringList offered;
+        for (const platform::TopLevelWindow &w : script::VisibleWindows(*m_windows))
+            offered << w.title;
+        return offered;
+    };
+    QTRY_VERIFY(titles().contains("Untitled Document 1 - gedit"));
+    QVERIFY(!titles().contains("Qt Selection Owner for gedit"));
+    // The finder still finds a hidden window a script waits for.
+    QCOMPARE(FindScriptWindow(*m_windows, "Qt Selection*"), helper.id());
 }
 
 void TestWindowFinder::frontWindowOfTwoMatches()
