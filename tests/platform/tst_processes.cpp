@@ -25,6 +25,7 @@ private slots:
     void missingProgram();
     void commandLinesSplitAsAShellSplitsThem_data();
     void commandLinesSplitAsAShellSplitsThem();
+    void desktopEntryStartsItsApplication();
     void shellOpen_data();
     void shellOpen();
     void sounds();
@@ -120,8 +121,8 @@ void TestProcesses::commandLinesSplitAsAShellSplitsThem_data()
     QTest::newRow("empty quoted word") << R"(a "" b)" << QStringList();
     // No shell reads an apostrophe inside a word; users write them all the same.
     QTest::newRow("apostrophe in a word") << "it's fine" << QStringList{"it's", "fine"};
-    QTest::newRow("apostrophes and a quote") << R"(don't "stop now")"
-                                            << QStringList{"don't", "stop now"};
+    QTest::newRow("apostrophes and a quote")
+        << R"(don't "stop now")" << QStringList{"don't", "stop now"};
 }
 
 void TestProcesses::commandLinesSplitAsAShellSplitsThem()
@@ -139,6 +140,32 @@ void TestProcesses::commandLinesSplitAsAShellSplitsThem()
         words.removeLast(); // after the last NUL
     }
     QCOMPARE(platform::shellWords(line), words);
+}
+
+void TestProcesses::desktopEntryStartsItsApplication()
+{
+    // An application's launcher file, with field codes, a folder to start in and quoting.
+    const QString folder = m_dir.filePath("start here");
+    QVERIFY(QDir().mkpath(folder));
+    const QString entry = m_dir.filePath("notes.desktop");
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Notes\nName[de]=Notizen\nIcon=notes\n"
+               "Exec=" ARGV_RECORDER " --title %c %i \"two words\" 100%% %U --from %k\n"
+               "Path=" +
+               QFile::encodeName(folder) +
+               "\nTerminal=false\n"
+               "[Desktop Action New]\nExec=nothing\n");
+    file.close();
+    Recorder recorder;
+    qint64 pid = 0;
+    QVERIFY(platform::shellOpen(entry, "a.txt 'b c.txt'", m_dir.path(), &pid) >= 32);
+    QVERIFY(pid > 0);
+    QTRY_VERIFY(recorder.started());
+    const Recorded r = recorder.read();
+    QCOMPARE(r.arguments, (QStringList{"--title", "Notes", "--icon", "notes", "two words", "100%",
+                                       "a.txt", "b c.txt", "--from", entry}));
+    QCOMPARE(r.folder, QDir(folder).canonicalPath());
 }
 
 void TestProcesses::shellOpen_data()

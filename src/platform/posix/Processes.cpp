@@ -1,5 +1,6 @@
 #include "platform/Processes.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/ShellWords.h"
 
 #include <QDir>
@@ -200,6 +201,34 @@ std::unique_ptr<Process> startProcess(const QString &program, const QStringList 
     return std::make_unique<Process>(state);
 }
 
+namespace {
+
+int startDesktopLaunch(const DesktopLaunch &launch, const QString &folder, qint64 *pid)
+{
+    QStringList command = launch.command;
+    if (launch.terminal) {
+        // Debian's choice of terminal, else the one every X desktop has.
+        const QString terminal = findExecutable(QStringLiteral("x-terminal-emulator"));
+        command = QStringList{terminal.isEmpty() ? QStringLiteral("xterm") : terminal,
+                              QStringLiteral("-e")} +
+                  command;
+    }
+    const QString program = findExecutable(command.front());
+    if (program.isEmpty())
+        return QFileInfo(command.front()).exists() ? NotAllowed : NotFound;
+    int error = 0;
+    const std::unique_ptr<Process> started =
+        startProcess(program, command.mid(1), launch.folder.isEmpty() ? folder : launch.folder,
+                     Priority::Normal, &error);
+    if (!started)
+        return error == EACCES ? NotAllowed : NotFound;
+    if (pid)
+        *pid = started->pid();
+    return ShellSuccess;
+}
+
+} // namespace
+
 int shellOpen(const QString &file, const QString &parameters, const QString &folder, qint64 *pid)
 {
     if (pid)
@@ -210,12 +239,19 @@ int shellOpen(const QString &file, const QString &parameters, const QString &fol
     if (!isAddress(file)) {
         const QString local = file.contains(u'/') ? file : absoluteIn(folder, file);
         const QFileInfo info(local);
+        // A desktop entry is started as the application it describes, as a launcher does.
+        if (info.isFile() &&
+            info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
+            if (const std::optional<DesktopLaunch> launch =
+                    readDesktopEntry(info.absoluteFilePath(), shellWords(parameters)))
+                return startDesktopLaunch(*launch, folder, pid);
+        }
         // A bare name that is no file here may be a program on PATH.
         const QString program = findExecutable(info.exists() ? local : file);
         if (!program.isEmpty() && !info.isDir()) {
             int error = 0;
-            const std::unique_ptr<Process> started = startProcess(
-                program, shellWords(parameters), folder, Priority::Normal, &error);
+            const std::unique_ptr<Process> started =
+                startProcess(program, shellWords(parameters), folder, Priority::Normal, &error);
             if (!started)
                 return error == EACCES ? NotAllowed : NotFound;
             if (pid)
