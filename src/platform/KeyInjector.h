@@ -22,7 +22,14 @@ public:
     // says; a character no key makes is bound to a spare key for a moment. Returns the
     // characters that could not be typed at all.
     virtual QString pressText(const QString &text) = 0;
+    // Whether another program holds the keyboard, as a screen locker does: keys sent now would
+    // go to it (a password prompt) and not to any window.
+    virtual bool keyboardHeldElsewhere() = 0;
 };
+
+// Whether the desktop says the screen is locked or its screensaver is on (the session's
+// org.freedesktop.ScreenSaver); false where no desktop says.
+bool screenSaverActive();
 
 std::unique_ptr<KeyInjector> createKeyInjector(const QString &display = QString());
 

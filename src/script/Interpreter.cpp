@@ -1,6 +1,7 @@
 #include "script/Interpreter.h"
 
 #include "platform/ApplicationCommands.h"
+#include "platform/KeyInjector.h"
 #include "platform/Processes.h"
 #include "platform/WindowSystem.h"
 #include "script/ScriptStatus.h"
@@ -75,6 +76,10 @@ void ScriptInterpreter::QueueScript(qint64 taskId,
 
 void ScriptInterpreter::StopRunningScript()
 {
+    if (m_heldSince.isSet() && !m_queue.empty())
+        store::AddLog(ScriptLabel, m_queue.front().text(SCR::ACTION) +
+                                       QStringLiteral(" - not sent: screen locked"));
+    m_heldSince = {};
     m_queue.clear();
     ++m_generation;
     // A window wait cut short must not make the next one measure from its start.
@@ -133,16 +138,8 @@ ScriptInterpreter::Outcome ScriptInterpreter::runHead(Moment now)
         return startProgram(now);
     case Action::WaitForProgramEnd:
         return waitForProgramEnd(now);
-    case Action::SendKeystrokes: {
-        const store::Settings &s = store::settings();
-        const quint64 generation = m_generation;
-        const QString leftOut =
-            SendScriptKeys(head.text(SCR::KEYSTROKES), m_s.keys, s.scriptingDelay, s.burstSize,
-                           m_s.keyFeedback, [this, generation] { return stopped(generation); });
-        if (!leftOut.isEmpty())
-            m_logNote = QStringLiteral(" - not typed: ") + leftOut;
-        return Outcome::Finished;
-    }
+    case Action::SendKeystrokes:
+        return sendKeystrokes(now);
     case Action::SetFocus:
         return setFocus();
     case Action::Wait:
@@ -169,6 +166,38 @@ ScriptInterpreter::Outcome ScriptInterpreter::runHead(Moment now)
     return Outcome::Finished;
 }
 
+ScriptInterpreter::Outcome ScriptInterpreter::sendKeystrokes(Moment now)
+{
+    const QueueEntry head = m_queue.front();
+    // Keys typed while the screen is locked go to the locker's password prompt, not to the
+    // window: the line waits for the unlock.
+    if (m_s.keys.keyboardHeldElsewhere() || platform::screenSaverActive()) {
+        if (!m_heldSince.isSet()) {
+            m_heldSince = now;
+            store::AddLog(ScriptLabel,
+                          head.text(SCR::ACTION) + QStringLiteral(" - held: the screen is locked"));
+        }
+        return Outcome::Holding;
+    }
+    if (m_heldSince.isSet()) {
+        // The log's field is 50 characters wide: the note says it shortly.
+        m_logNote =
+            QStringLiteral(" - sent after %1 s locked").arg(secondsBetween(m_heldSince, now));
+        m_heldSince = {};
+        // The window the script gave the focus to lost it to the locker.
+        if (m_focused)
+            m_s.windows.activate(m_focused);
+    }
+    const store::Settings &s = store::settings();
+    const quint64 generation = m_generation;
+    const QString leftOut =
+        SendScriptKeys(head.text(SCR::KEYSTROKES), m_s.keys, s.scriptingDelay, s.burstSize,
+                       m_s.keyFeedback, [this, generation] { return stopped(generation); });
+    if (!leftOut.isEmpty())
+        m_logNote += QStringLiteral(" - not typed: ") + leftOut;
+    return Outcome::Finished;
+}
+
 ScriptInterpreter::Outcome ScriptInterpreter::exitScript()
 {
     while (!m_queue.empty() && m_queue.front().action() != Action::End)
@@ -183,9 +212,10 @@ ScriptInterpreter::Outcome ScriptInterpreter::setFocus()
     debugMessage(QStringLiteral("Set Focus"), pattern);
     if (stopped(generation))
         return Outcome::Holding;
-    if (const platform::WindowId found = FindScriptWindow(m_s.windows, pattern))
+    if (const platform::WindowId found = FindScriptWindow(m_s.windows, pattern)) {
         m_s.windows.activate(found);
-    else
+        m_focused = found;
+    } else
         debugMessage(QStringLiteral("Failed Set Focus"), pattern);
     return Outcome::Finished;
 }

@@ -60,6 +60,7 @@ private:
     Outcome runHead(Moment now);
     void ShowScriptStatus();
     Outcome exitScript();
+    Outcome sendKeystrokes(Moment now);
     Outcome setFocus();
     Outcome closeProgram();
     platform::WindowId mainWindowOf(qint64 process);
@@ -84,6 +85,10 @@ private:
     bool m_windowWaitActive = false;
     Moment m_waitStart;
     std::unique_ptr<platform::Process> m_process;
+    // Since when a keystroke line waits for the screen to be unlocked; unset when none does.
+    Moment m_heldSince;
+    // The window the script gave the focus to last.
+    platform::WindowId m_focused = 0;
 };
 
 } // namespace script

@@ -35,4 +35,10 @@ struct Moment {
     auto operator<=>(const Moment &) const = default;
 };
 
+// Whole seconds from one moment to a later one.
+inline qint64 secondsBetween(const Moment &from, const Moment &to)
+{
+    return ((to.date - from.date) * store::dates::HundredthsPerDay + to.time - from.time) / 100;
+}
+
 } // namespace script

@@ -80,6 +80,7 @@ private slots:
     void windowWaitMovesTheLaterEntries();
     void waitUntilAWindowHasGone();
     void setFocusBringsTheWindowForward();
+    void keystrokesWaitWhileTheScreenIsLocked();
     void startProgramWaitsWithATimeout();
     void startProgramWaitsForTheEnd();
     void startProgramWithoutOptionsGoesOn();
@@ -339,6 +340,41 @@ void TestInterpreter::setFocusBringsTheWindowForward()
     QVERIFY(run.runOut());
     QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), back.id(), LoadedDesktopMs);
     QCOMPARE(run.logged(), (QStringList{"Set Focus", "**End**"}));
+}
+
+void TestInterpreter::keystrokesWaitWhileTheScreenIsLocked()
+{
+    ScriptRun run(*m_windows, *m_keys);
+    ShownWindow target(*m_display, "Locked Target");
+    QVERIFY(target.id());
+    // A real screen locker, holding the keyboard as it does on a desktop.
+    QProcess locker;
+    locker.setProcessEnvironment(m_display->environment());
+    locker.start("i3lock", {"--nofork"});
+    QVERIFY2(locker.waitForStarted(), "i3lock is needed (scripts/deps installs it)");
+    QTRY_VERIFY_WITH_TIMEOUT(m_keys->keyboardHeldElsewhere(), LoadedDesktopMs);
+
+    run.queue(1, {"Set Focus|Locked Target", "Send Keystrokes|secret"});
+    for (int i = 0; i < 20; ++i)
+        run.tick();
+    QCOMPARE(run.head(), QString("Send Keystrokes"));
+    QCOMPARE(run.logged(),
+             (QStringList{"Set Focus", "Send Keystrokes - held: the screen is locked"}));
+
+    // Unlocked: the keys go to the window the script focused, once.
+    locker.terminate();
+    QVERIFY(locker.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_keys->keyboardHeldElsewhere(), LoadedDesktopMs);
+    QVERIFY(run.runOut());
+    const QStringList logged = run.logged();
+    QCOMPARE(logged.size(), 4);
+    QVERIFY2(QRegularExpression("^Send Keystrokes - sent after \\d+ s locked$")
+                 .match(logged.at(2))
+                 .hasMatch(),
+             qPrintable(logged.at(2)));
+    QTest::qWait(100);
+    QVERIFY(m_windows->close(target.id()));
+    QVERIFY(target.said("closed text=secret"));
 }
 
 void TestInterpreter::startProgramWaitsWithATimeout()

@@ -61,6 +61,7 @@ public:
     bool isAvailable() const override { return false; }
     void pressKey(int) override {}
     QString pressText(const QString &text) override { return text; }
+    bool keyboardHeldElsewhere() override { return false; }
 };
 
 class XTestKeyInjector final : public KeyInjector {
@@ -77,6 +78,19 @@ public:
     }
 
     bool isAvailable() const override { return true; }
+
+    bool keyboardHeldElsewhere() override
+    {
+        // A grab of our own succeeds unless another client holds one; it is let go at once.
+        const int grabbed = XGrabKeyboard(m_display, DefaultRootWindow(m_display), False,
+                                          GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (grabbed == GrabSuccess) {
+            XUngrabKeyboard(m_display, CurrentTime);
+            XSync(m_display, False);
+            return false;
+        }
+        return grabbed == AlreadyGrabbed || grabbed == GrabFrozen;
+    }
 
     void pressKey(int code) override
     {
