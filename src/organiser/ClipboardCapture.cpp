@@ -6,7 +6,6 @@
 #include "store/Dates.h"
 #include "store/RecordContext.h"
 #include "store/Settings.h"
-#include "store/tables/Clipboard.h"
 
 #include <QGuiApplication>
 

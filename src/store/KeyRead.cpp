@@ -3,6 +3,7 @@
 #include "store/RecordIo.h"
 #include "store/Sql.h"
 #include "store/Statement.h"
+#include "store/Text.h"
 
 #include <QStringList>
 
@@ -130,10 +131,11 @@ QString KeyRead::statementText() const
 StoreError KeyRead::read(Connection &c, std::vector<Record> *rows) const
 {
     rows->clear();
+    const std::vector<QVariant> start = startValues(c);
     Statement q(c, statementText());
     int bind = 0;
     if (m_start) {
-        for (const QVariant &v : m_start->values)
+        for (const QVariant &v : start)
             q.bindValue(bind++, v);
         if (m_start->position)
             q.bindValue(bind++, *m_start->position);
@@ -153,6 +155,41 @@ StoreError KeyRead::read(Connection &c, std::vector<Record> *rows) const
         readRow(q.query(), &rows->back());
     }
     return {};
+}
+
+std::vector<QVariant> KeyRead::startValues(Connection &c) const
+{
+    if (!m_start)
+        return {};
+    // Going on from a record: its key values as stored. A file written by another program may
+    // hold texts with trailing blanks, which a record leaves out; compared without them the
+    // read would begin before the record and give it (and its like) again.
+    if (m_start->position) {
+        QStringList columns;
+        for (int field : m_def->keys.at(m_key).components)
+            columns << sql::quoted(m_def->fields.at(field).name);
+        Statement stored(c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                .arg(columns.join(u", "), sql::quoted(m_def->internalName)));
+        stored.bindValue(0, *m_start->position);
+        if (stored.exec().ok() && stored.next()) {
+            std::vector<QVariant> values;
+            for (int i = 0; i < columns.size(); ++i)
+                values.push_back(stored.value(i));
+            // Only blanks apart: a record changed since it was read goes on from where it was.
+            const auto sameButBlanks = [&](std::size_t i) {
+                return values[i].typeId() == QMetaType::QString
+                           ? withoutTrailingBlanks(values[i].toString()) ==
+                                 m_start->values[i].toString()
+                           : values[i] == m_start->values[i];
+            };
+            bool same = values.size() == m_start->values.size();
+            for (std::size_t i = 0; same && i < values.size(); ++i)
+                same = sameButBlanks(i);
+            if (same)
+                return values;
+        }
+    }
+    return m_start->values;
 }
 
 QStringList textsInKeyOrder(Connection &c, const TableDef &def, int key, int field)

@@ -56,6 +56,8 @@ private:
     };
 
     QString statementText() const;
+    // The values the read starts at, bound in the statement's order.
+    std::vector<QVariant> startValues(Connection &c) const;
 
     const TableDef *m_def;
     int m_key;

@@ -30,6 +30,7 @@ private slots:
     void dueOrderPutsEnabledTasksFirst();
     void caseInsensitiveOrder();
     void pagingFromARowAlreadySeen();
+    void pagingOverTextsWithTrailingBlanks();
     void positioningAtAKeyValue();
 };
 
@@ -185,6 +186,39 @@ void TestKeys::pagingFromARowAlreadySeen()
         const QVariantList expected =
             forward ? QVariantList{1, 2, 3, 4, 5, 6, 7} : QVariantList{7, 6, 5, 4, 3, 2, 1};
         QCOMPARE(seen, expected);
+    }
+}
+
+void TestKeys::pagingOverTextsWithTrailingBlanks()
+{
+    DataFolder data;
+    {
+        RecordContext ctx(data.store());
+        QVERIFY(OpenTable(ctx, TableId::Schedule));
+    }
+    // Written by another program: texts with trailing blanks, which a record leaves out.
+    data.rawExec("INSERT INTO \"S\" (\"ID\", \"Category\", \"Description\") VALUES "
+                 "(1, 'Work  ', 'same'), (2, 'Work', 'same'), (3, 'Work   ', 'same'), "
+                 "(4, 'Home ', 'x'), (5, 'Work', 'z  ')");
+    RecordContext ctx(data.store());
+    QVERIFY(OpenTable(ctx, TableId::Schedule));
+    Connection &c = *ctx.connection(TableId::Schedule);
+    for (const bool forward : {true, false}) {
+        QVariantList seen;
+        std::vector<Record> page;
+        KeyRead read(SCH::table(), SCH::KeyCategory);
+        if (!forward)
+            read.backward();
+        read.limit(1);
+        QVERIFY(read.read(c, &page).ok());
+        while (!page.empty() && seen.size() < 20) {
+            seen << page.front().number(SCH::ID);
+            KeyRead next = read;
+            QVERIFY(next.after(page.back()).read(c, &page).ok());
+        }
+        std::sort(seen.begin(), seen.end(),
+                  [](const QVariant &a, const QVariant &b) { return a.toInt() < b.toInt(); });
+        QCOMPARE(seen, (QVariantList{1, 2, 3, 4, 5}));
     }
 }
 
