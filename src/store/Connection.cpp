@@ -18,6 +18,14 @@ namespace store {
 
 namespace {
 
+sqlite3 *sqliteOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -75,6 +83,10 @@ void Connection::close()
     if (m_inTransaction)
         rollback();
     m_statements.clear();
+    // A statement left unfinished would keep SQLite from closing the file.
+    for (sqlite3_stmt *raw : std::as_const(m_rawStatements))
+        sqlite3_finalize(raw);
+    m_rawStatements.clear();
     m_db.close();
 }
 
@@ -124,6 +136,36 @@ QSqlQuery *Connection::statement(const QString &sql, StoreError *error)
     return &*it;
 }
 
+sqlite3_stmt *Connection::rawStatement(const QString &sql, StoreError *error)
+{
+    *error = {};
+    if (sqlite3_stmt *kept = m_rawStatements.value(sql))
+        return kept;
+    sqlite3 *db = sqliteOf(m_db);
+    if (!db) {
+        *error = StoreError::engine(QStringLiteral("not an SQLite connection"), 0);
+        return nullptr;
+    }
+    sqlite3_stmt *made = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (const int result = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &made, nullptr);
+        result != SQLITE_OK) {
+        *error = StoreError::fromSqlite(sqlite3_extended_errcode(db),
+                                        QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_finalize(made);
+        return nullptr;
+    }
+    m_rawStatements.insert(sql, made);
+    return made;
+}
+
+qint64 Connection::lastInsertRowid() const
+{
+    sqlite3 *db = sqliteOf(m_db);
+    return db ? sqlite3_last_insert_rowid(db) : 0;
+}
+
 StoreError Connection::exec(const QString &sql)
 {
     QSqlQuery q(m_db);
@@ -143,18 +185,6 @@ QVariant Connection::scalar(const QString &sql, StoreError *error)
     *error = {};
     return q.next() ? q.value(0) : QVariant();
 }
-
-namespace {
-
-sqlite3 *sqliteOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-} // namespace
 
 void Connection::waitWhenBusy()
 {

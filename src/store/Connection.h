@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+struct sqlite3_stmt;
+
 namespace store {
 
 // One SQLite connection to one data file. Statements are prepared once per connection and kept.
@@ -44,6 +46,11 @@ public:
     // The prepared statement for this SQL text; nullptr and the error when it cannot be
     // prepared (a locked schema, say), in which case it is prepared afresh next time.
     QSqlQuery *statement(const QString &sql, StoreError *error);
+    // The same kept as SQLite's own statement, reset and cleared for a new use: for reading and
+    // writing many rows without Qt's value per column on the way (RawStatement).
+    sqlite3_stmt *rawStatement(const QString &sql, StoreError *error);
+    // The row number SQLite gave the row this connection inserted last.
+    qint64 lastInsertRowid() const;
     // Runs bound statement text once; for DDL and pragmas.
     StoreError exec(const QString &sql);
     // First column of the first row of a query, or an invalid QVariant when there is none.
@@ -86,6 +93,7 @@ private:
     QString m_key; // the file as the process-wide count of open connections knows it
     QString m_name;
     QSqlDatabase m_db;
+    QHash<QString, sqlite3_stmt *> m_rawStatements;
     QHash<QString, QSqlQuery> m_statements;
 
     void close();

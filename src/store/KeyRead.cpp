@@ -1,5 +1,6 @@
 #include "store/KeyRead.h"
 
+#include "store/RawStatement.h"
 #include "store/RecordIo.h"
 #include "store/Sql.h"
 #include "store/Statement.h"
@@ -132,29 +133,30 @@ StoreError KeyRead::read(Connection &c, std::vector<Record> *rows) const
 {
     rows->clear();
     const std::vector<QVariant> start = startValues(c);
-    Statement q(c, statementText());
+    // Lists, reports and exports read many rows this way: through SQLite itself.
+    RawStatement q(c, statementText());
     int bind = 0;
     if (m_start) {
         for (const QVariant &v : start)
-            q.bindValue(bind++, v);
+            q.bind(bind++, v);
         if (m_start->position)
-            q.bindValue(bind++, *m_start->position);
+            q.bind(bind++, *m_start->position);
     }
     for (const Match &m : m_matches)
-        q.bindValue(bind++, m.value);
+        q.bind(bind++, m.value);
     if (m_positions) {
         QStringList numbers;
         for (qint64 p : *m_positions)
             numbers << QString::number(p);
-        q.bindValue(bind++, QString(u'[' + numbers.join(u',') + u']'));
+        q.bind(bind++, QString(u'[' + numbers.join(u',') + u']'));
     }
-    if (StoreError e = q.exec(); !e.ok())
-        return e;
     while (q.next()) {
         rows->emplace_back(*m_def);
-        readRow(q.query(), &rows->back());
+        Record &row = rows->back();
+        q.readFields(&row, 2);
+        row.setStored(q.number(0), q.number(1));
     }
-    return {};
+    return q.error();
 }
 
 std::vector<QVariant> KeyRead::startValues(Connection &c) const
@@ -168,10 +170,10 @@ std::vector<QVariant> KeyRead::startValues(Connection &c) const
         QStringList columns;
         for (int field : m_def->keys.at(m_key).components)
             columns << sql::quoted(m_def->fields.at(field).name);
-        Statement stored(c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                .arg(columns.join(u", "), sql::quoted(m_def->internalName)));
-        stored.bindValue(0, *m_start->position);
-        if (stored.exec().ok() && stored.next()) {
+        RawStatement stored(c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                   .arg(columns.join(u", "), sql::quoted(m_def->internalName)));
+        stored.bind(0, *m_start->position);
+        if (stored.next()) {
             std::vector<QVariant> values;
             for (int i = 0; i < columns.size(); ++i)
                 values.push_back(stored.value(i));

@@ -1,5 +1,7 @@
 #include "store/RecordIo.h"
 
+#include "store/Connection.h"
+#include "store/RawStatement.h"
 #include "store/Sql.h"
 #include "store/Statement.h"
 
@@ -25,11 +27,13 @@ void readRow(const QSqlQuery &q, Record *record)
 
 StoreError addRecord(Connection &c, Record *record)
 {
-    Statement q(c, sql::insertRecord(record->def()));
-    bindFields(q, *record);
+    // Imports add many records this way: through SQLite itself.
+    RawStatement q(c, sql::insertRecord(record->def()));
+    for (int i = 0; i < int(record->def().fields.size()); ++i)
+        q.bind(i, record->value(i));
     if (StoreError e = q.exec(); !e.ok())
         return e;
-    record->setStored(q.lastInsertId().toLongLong(), 1);
+    record->setStored(c.lastInsertRowid(), 1);
     return {};
 }
 

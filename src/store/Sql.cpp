@@ -74,10 +74,17 @@ QString createIndex(const TableDef &def, int key)
 
 QString selectList(const TableDef &def)
 {
-    QStringList columns{QStringLiteral("rowid"), quoted(RevisionColumn)};
-    for (const FieldDef &f : def.fields)
-        columns << quoted(f.name);
-    return columns.join(u", ");
+    // Made once per table (and thread: the clipboard's texts are stored on one of their own),
+    // as the insert is: every read by key begins with it.
+    thread_local QHash<const TableDef *, QString> made;
+    QString &text = made[&def];
+    if (text.isEmpty()) {
+        QStringList columns{QStringLiteral("rowid"), quoted(RevisionColumn)};
+        for (const FieldDef &f : def.fields)
+            columns << quoted(f.name);
+        text = columns.join(u", ");
+    }
+    return text;
 }
 
 namespace {
@@ -98,9 +105,9 @@ QString buildInsert(const TableDef &def)
 
 QString insertRecord(const TableDef &def)
 {
-    // Made once per table (table definitions last as long as the program): a bulk import adds
-    // thousands of records a second.
-    static QHash<const TableDef *, QString> made;
+    // Made once per table (table definitions last as long as the program) and thread: a bulk
+    // import adds thousands of records a second.
+    thread_local QHash<const TableDef *, QString> made;
     QString &text = made[&def];
     if (text.isEmpty())
         text = buildInsert(def);

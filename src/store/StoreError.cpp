@@ -32,7 +32,15 @@ StoreError StoreError::fromSql(const QSqlError &error)
         return {};
     bool numeric = false;
     const int native = error.nativeErrorCode().toInt(&numeric);
-    switch (numeric ? native : -1) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return fromSqlite(numeric ? native : 0, text);
+}
+
+StoreError StoreError::fromSqlite(int native, const QString &text)
+{
+    switch (native) {
     case SqliteBusy:
     case SqliteLocked:
     case SqliteBusyRecovery:
@@ -46,12 +54,8 @@ StoreError StoreError::fromSql(const QSqlError &error)
     case SqliteConstraintUnique:
         return StoreError(ErrorCode::DuplicateKey);
     default:
-        break;
+        return engine(text, native);
     }
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    return engine(text, numeric ? native : 0);
 }
 
 QString StoreError::text() const

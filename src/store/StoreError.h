@@ -31,6 +31,8 @@ public:
     static StoreError engine(const QString &text, int number);
     // Maps an SQLite failure reported through Qt to the condition the program tests.
     static StoreError fromSql(const QSqlError &error);
+    // From SQLite's extended result code and its message.
+    static StoreError fromSqlite(int native, const QString &text);
 
     ErrorCode code() const { return m_code; }
     bool ok() const { return m_code == ErrorCode::None; }
