@@ -33,7 +33,8 @@ const std::map<int, FieldDecl> &fields()
         add({"Categor&y:", SCH::Category, Edit::DropList});
         add({"&Description:", SCH::Description, Edit::Text, nullptr, false,
              "Description or Title of Task"});
-        add({"Comma&nd:", SCH::Command, Edit::Text, nullptr, false, "Program to start, with its arguments as in a terminal"});
+        add({"Comma&nd:", SCH::Command, Edit::Text, nullptr, false,
+             "Program to start, with its arguments as in a terminal"});
         add({"Start &in:", SCH::Path, Edit::Text, nullptr, false,
              "Directory (Folder) to start the command in"});
         add({nullptr, SCH::Message, Edit::Memo, nullptr, false, "Message to display"});

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include <glib.h>
-
 #include <optional>
 
 namespace platform {
