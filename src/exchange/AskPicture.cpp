@@ -22,7 +22,7 @@ constexpr int PictureChars = 30;
 // The pictures a user may type, each date picture shown with a date in it.
 QString picturesHelp()
 {
-    const qint64 example = store::dates::dayNumber(QDate(1959, 10, 31));
+    const qint64 example = store::dates::dayNumber(QDate(2027, 10, 31));
     QStringList datePictures;
     for (const store::pictures::DateFormatName &f : store::pictures::dateFormatNames()) {
         const QString code = QString::fromLatin1(f.code);
