@@ -10,8 +10,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <limits>
-
 namespace exchange {
 
 namespace {
@@ -76,20 +74,6 @@ std::optional<qint64> wholeNumber(const QString &text)
     const qint64 value = trimmed.toLongLong(&ok);
     // "+5" is a number as a spreadsheet writes it; toLongLong() takes it too.
     return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-qint64 leastNumber(const store::FieldDef &f)
-{
-    switch (f.type) {
-    case store::FieldType::Byte:
-        return 0;
-    case store::FieldType::Short:
-        return std::numeric_limits<qint16>::min();
-    case store::FieldType::Decimal:
-        return -f.mostNumber();
-    default:
-        return std::numeric_limits<qint32>::min();
-    }
 }
 
 } // namespace
@@ -162,11 +146,11 @@ StoredValue storeText(store::Record &record, int field, const QString &text)
     if (!number)
         return {false, QStringLiteral("\"%1\" is not a whole number for %2")
                            .arg(store::cutToChars(text.trimmed(), 40), name())};
-    if (*number < leastNumber(f) || *number > f.mostNumber())
+    if (*number < f.leastNumber() || *number > f.mostNumber())
         return {false, QStringLiteral("%1 is not a value of %2, which holds %3 to %4")
                            .arg(*number)
                            .arg(name())
-                           .arg(leastNumber(f))
+                           .arg(f.leastNumber())
                            .arg(f.mostNumber())};
     record.setNumber(field, *number);
     return {};

@@ -66,12 +66,17 @@ qint64 RawStatement::number(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+QString RawStatement::text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+}
+
 QVariant RawStatement::value(int column) const
 {
     if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)
-        return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+        return QVariant(number(column));
+    return text(column);
 }
 
 void RawStatement::readFields(Record *record, int skip) const
@@ -79,13 +84,10 @@ void RawStatement::readFields(Record *record, int skip) const
     const int fields = int(record->def().fields.size());
     for (int i = 0; i < fields; ++i) {
         const int column = i + skip;
-        if (record->def().fields[i].isText()) {
-            const auto *text =
-                reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-            record->setText(i, QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
-        } else {
-            record->setNumber(i, sqlite3_column_int64(m_statement, column));
-        }
+        if (record->def().fields[i].isText())
+            record->setText(i, text(column));
+        else
+            record->setNumber(i, number(column));
     }
 }
 

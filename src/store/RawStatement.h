@@ -31,6 +31,7 @@ public:
     const StoreError &error() const { return m_error; }
 
     qint64 number(int column) const;
+    QString text(int column) const;
     // A column as the store keeps it: a whole number, or a text.
     QVariant value(int column) const;
     // A record's fields from the columns after the first `skip`.

@@ -3,7 +3,6 @@
 #include "store/Text.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace store {
 
@@ -24,22 +23,7 @@ QVariant blankValue(const FieldDef &f)
 // as a byte would be 44).
 qint64 fitNumber(const FieldDef &f, qint64 v)
 {
-    switch (f.type) {
-    case FieldType::Byte:
-        return std::clamp<qint64>(v, 0, std::numeric_limits<quint8>::max());
-    case FieldType::Short:
-        return std::clamp<qint64>(v, std::numeric_limits<qint16>::min(),
-                                  std::numeric_limits<qint16>::max());
-    case FieldType::Long:
-    case FieldType::Date:
-    case FieldType::Time:
-        return std::clamp<qint64>(v, std::numeric_limits<qint32>::min(),
-                                  std::numeric_limits<qint32>::max());
-    case FieldType::Decimal:
-        return std::clamp(v, -f.mostNumber(), f.mostNumber());
-    default:
-        return v;
-    }
+    return std::clamp(v, f.leastNumber(), f.mostNumber());
 }
 
 QString fitText(const FieldDef &f, QString v)

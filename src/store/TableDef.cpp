@@ -54,6 +54,20 @@ qint64 FieldDef::mostNumber() const
     }
 }
 
+qint64 FieldDef::leastNumber() const
+{
+    switch (type) {
+    case FieldType::Byte:
+        return 0;
+    case FieldType::Short:
+        return std::numeric_limits<qint16>::min();
+    case FieldType::Decimal:
+        return -mostNumber();
+    default:
+        return std::numeric_limits<qint32>::min();
+    }
+}
+
 QString TableDef::storedName() const
 {
     if (version == 0)

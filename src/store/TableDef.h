@@ -22,6 +22,8 @@ struct FieldDef {
     int recordBytes() const;
     // The largest number the field holds (a DECIMAL of n bytes: 2n - 1 digits).
     qint64 mostNumber() const;
+    // The smallest: 0 for a BYTE, the negative of the largest for a DECIMAL.
+    qint64 leastNumber() const;
 };
 
 enum KeyFlag : unsigned {
