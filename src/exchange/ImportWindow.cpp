@@ -252,13 +252,17 @@ void ImportWindow::report(const ImportRun &run, bool cancelled)
     if (!problems.empty()) {
         QStringList lines;
         for (std::size_t i = 0; i < problems.size() && i < ProblemsListed; ++i)
-            lines << QStringLiteral("Line %1 %2.").arg(problems[i].line).arg(problems[i].text);
+            lines << QStringLiteral("Line %1: %2.").arg(problems[i].line).arg(problems[i].text);
         if (problems.size() > ProblemsListed)
             lines << QStringLiteral("... and %L1 more, all in the event log when it is kept.")
                          .arg(problems.size() - ProblemsListed);
-        text += QStringLiteral("\n%L1 lines were passed over and %L2 read with a loss:\n\n")
-                    .arg(passedOver)
-                    .arg(qsizetype(problems.size()) - passedOver) +
+        const qsizetype withLoss = qsizetype(problems.size()) - passedOver;
+        QStringList told;
+        if (passedOver > 0)
+            told << QStringLiteral("%L1 lines were passed over").arg(passedOver);
+        if (withLoss > 0)
+            told << QStringLiteral("%L1 read with a loss").arg(withLoss);
+        text += u'\n' + told.join(QStringLiteral(" and ")) + QStringLiteral(":\n\n") +
                 lines.join(u'\n');
     }
     m_ctx.messages().inform(QStringLiteral("Import Finished"), text);
