@@ -34,6 +34,7 @@ using store::TableId;
 namespace {
 
 constexpr int ShownChars = 255;
+constexpr int ViewedChars = 100000;
 
 // The text on one line of the list: its first characters, line ends shown as blanks, and
 // whether the text was longer than an entry keeps.
@@ -143,15 +144,27 @@ void UpdateClipboard(const store::Record &entry, QWidget *parent)
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("UpdateClipboard"));
     dialog.setWindowTitle(QStringLiteral("Clipboard Record"));
-    auto *text = new QPlainTextEdit(entry.text(CLI::ClipContents));
+    // A text of megabytes laid out whole would hold up the program (and its scheduler) for
+    // minutes: the viewer shows its beginning; Copy to Clipboard gives the whole text.
+    const QString whole = entry.text(CLI::ClipContents);
+    auto *text = new QPlainTextEdit(store::cutToChars(whole, ViewedChars));
     text->setReadOnly(true);
     text->setTabChangesFocus(true);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Looked at, not stored: only Toggle Save in the list keeps a text.
     auto *keep = new QCheckBox(QStringLiteral("&Keep this clipboard record"));
     keep->setChecked(entry.number(CLI::CLIPKEEP) != 0);
     auto *facts = new QFormLayout;
-    if (entry.number(CLI::CLIPCUT)) {
-        auto *note = new QLabel(cutNote());
+    QStringList notes;
+    if (entry.number(CLI::CLIPCUT))
+        notes << cutNote();
+    if (const qsizetype chars = store::charCount(whole); chars > ViewedChars)
+        notes << QStringLiteral("Shown here: its first %L1 of %L2 characters; Copy to Clipboard "
+                                "puts the whole text there.")
+                     .arg(ViewedChars)
+                     .arg(chars);
+    if (!notes.isEmpty()) {
+        auto *note = new QLabel(notes.join(u' '));
         note->setWordWrap(true);
         facts->addRow(note);
     }

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "ManualClock.h"
+#include "Modal.h"
 #include "Rows.h"
 #include "organiser/BrowseClipboard.h"
 #include "organiser/ClipboardCapture.h"
@@ -13,7 +14,10 @@
 
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,6 +44,7 @@ private slots:
     void everyTextAnotherClientCopiesIsKeptInOrder();
     void aVeryLargeTextIsKeptWholeAndReadOnce();
     void aTextLongerThanAnEntryIsCutAndSaysSo();
+    void theViewerShowsALargeTextsBeginning();
     void entriesSignedByCapitalsAreSignedAgainOnce();
     void byContentListsTheTextsInTheirOrder();
     void theOldestUnkeptEntriesMakeRoom();
@@ -280,6 +285,24 @@ void TestClipboardCapture::aTextLongerThanAnEntryIsCutAndSaysSo()
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
     QVERIFY(list.list()->model()->index(0, 1).data().toString().startsWith("[Cut] xxx"));
+}
+
+void TestClipboardCapture::theViewerShowsALargeTextsBeginning()
+{
+    // Laid out whole, megabytes of text would hold up the program for minutes.
+    Record entry = makeRecord(TableId::Clipboard, {});
+    clipboard::setText(entry, QString(3'000'000, u'x'));
+    QString shown;
+    QString said;
+    onNextModal(this, [&](QWidget *viewer) {
+        shown = viewer->findChild<QPlainTextEdit *>()->toPlainText();
+        for (const QLabel *label : viewer->findChildren<QLabel *>())
+            said += label->text();
+        static_cast<QDialog *>(viewer)->reject();
+    });
+    organiser::UpdateClipboard(entry, nullptr);
+    QCOMPARE(shown.size(), 100000);
+    QVERIFY2(said.contains("its first 100,000 of 3,000,000 characters"), qPrintable(said));
 }
 
 void TestClipboardCapture::entriesSignedByCapitalsAreSignedAgainOnce()
