@@ -131,7 +131,7 @@ ReportLayout::Band ReportLayout::band(const store::Record &record) const
     Band b;
     const qreal line = lineHeight(Style::Body);
     const auto addText = [&](qreal x, qreal y, qreal width, const QString &text) {
-        b.parts.texts.push_back({QRectF(x, y, width, line), text, Style::Body});
+        b.parts.addText(QRectF(x, y, width, line), text, Style::Body);
     };
     // The row under the headings.
     qreal rowHeight = line;
@@ -140,8 +140,8 @@ ReportLayout::Band ReportLayout::band(const store::Record &record) const
         const qreal x = m_columnX[i];
         const qreal width = m_columnX[i + 1] - x - ColumnGap;
         if (item.print == Print::Box) {
-            b.parts.boxes.push_back({QRectF(x, (line - BoxSize) / 2, BoxSize, BoxSize),
-                                     record.number(item.field) != 0});
+            b.parts.addBox(QRectF(x, (line - BoxSize) / 2, BoxSize, BoxSize),
+                           record.number(item.field) != 0);
             continue;
         }
         const QStringList lines = wrapped(valueText(record, item), width);
@@ -167,9 +167,8 @@ ReportLayout::Band ReportLayout::band(const store::Record &record) const
                 b.height += line;
             }
             if (box) {
-                b.parts.boxes.push_back(
-                    {QRectF(x, b.height + (line - BoxSize) / 2, BoxSize, BoxSize),
-                     record.number(item.field) != 0});
+                b.parts.addBox(QRectF(x, b.height + (line - BoxSize) / 2, BoxSize, BoxSize),
+                               record.number(item.field) != 0);
                 addText(x + BoxSize + 3, b.height, width, text);
             } else {
                 addText(x, b.height, width, text);
@@ -187,7 +186,7 @@ ReportLayout::Band ReportLayout::band(const store::Record &record) const
     }
     b.height += BandGap;
     // A hairline under each record keeps the records apart.
-    b.parts.rules.push_back(QRectF(left, b.height - BandGap / 2, right - left, 0));
+    b.parts.addRule(QRectF(left, b.height - BandGap / 2, right - left, 0));
     return b;
 }
 
@@ -198,8 +197,8 @@ void ReportLayout::startPage()
     m_bandsOnPage = 0;
     qreal y = Margin;
     const qreal titleHeight = lineHeight(Style::Title);
-    m_current.texts.push_back(
-        {QRectF(Margin, y, m_page.width() - 2 * Margin, titleHeight), m_title, Style::Title});
+    m_current.addText(QRectF(Margin, y, m_page.width() - 2 * Margin, titleHeight), m_title,
+                      Style::Title);
     y += titleHeight + 6;
     // A heading wider than its column goes on over more lines, as a value does.
     const qreal headingHeight = lineHeight(Style::Heading);
@@ -209,56 +208,100 @@ void ReportLayout::startPage()
         const QStringList lines =
             wrapped(QLatin1String(m_decl.columns[i].heading), width, Style::Heading);
         for (int n = 0; n < lines.size(); ++n)
-            m_current.texts.push_back(
-                {QRectF(m_columnX[i], y + n * headingHeight, width, headingHeight), lines[n],
-                 Style::Heading});
+            m_current.addText(QRectF(m_columnX[i], y + n * headingHeight, width, headingHeight),
+                              lines[n], Style::Heading);
         headingsHeight = std::max(headingsHeight, headingHeight * qreal(lines.size()));
     }
     y += headingsHeight + 2;
-    m_current.rules.push_back(QRectF(Margin, y, m_page.width() - 2 * Margin, 0));
+    m_current.addRule(QRectF(Margin, y, m_page.width() - 2 * Margin, 0));
     m_y = y + 4;
+    m_bodyTop = m_y;
 }
 
 void ReportLayout::endPage()
 {
     const qreal footerTop = m_page.height() - Margin - lineHeight(Style::Footer);
     const qreal width = m_page.width() - 2 * Margin;
-    m_current.texts.push_back({QRectF(Margin, footerTop, width, lineHeight(Style::Footer)),
-                               QStringLiteral("Page %1").arg(m_pages.size() + 1), Style::Footer});
+    m_current.addText(QRectF(Margin, footerTop, width, lineHeight(Style::Footer)),
+                      QStringLiteral("Page %1").arg(m_pages.size() + 1), Style::Footer);
     if (m_decl.longDateFooter) {
         const QString day = store::pictures::formatDate(m_today, QStringLiteral("d18"));
         const qreal dayWidth = textWidth(day, Style::Footer) + 1;
-        m_current.texts.push_back({QRectF(m_page.width() - Margin - dayWidth, footerTop, dayWidth,
-                                          lineHeight(Style::Footer)),
-                                   day, Style::Footer});
+        m_current.addText(QRectF(m_page.width() - Margin - dayWidth, footerTop, dayWidth,
+                                 lineHeight(Style::Footer)),
+                          day, Style::Footer);
     }
+    m_current.squeeze();
     m_pages.push_back(std::move(m_current));
     m_current = ReportPage();
     m_open = false;
 }
 
+qreal ReportLayout::bodyBottom() const
+{
+    return m_page.height() - Margin - FooterHeight;
+}
+
 void ReportLayout::add(const store::Record &record)
 {
     const Band b = band(record);
-    const qreal bottom = m_page.height() - Margin - FooterHeight;
     if (!m_open)
         startPage();
-    else if (m_y + b.height > bottom && m_bandsOnPage > 0) {
+    // A band that fits a page of its own is never split: it starts the next page.
+    if (m_y + b.height > bodyBottom() && m_bandsOnPage > 0 &&
+        b.height <= bodyBottom() - m_bodyTop) {
         endPage();
         startPage();
     }
-    for (ReportPage::Text t : b.parts.texts) {
-        t.place.translate(0, m_y);
-        m_current.texts.push_back(std::move(t));
-    }
-    for (ReportPage::Box box : b.parts.boxes) {
-        box.place.translate(0, m_y);
-        m_current.boxes.push_back(box);
-    }
-    for (const QRectF &rule : b.parts.rules)
-        m_current.rules.push_back(rule.translated(0, m_y));
+    if (m_y + b.height <= bodyBottom())
+        m_current.addMoved(b.parts, m_y);
+    else
+        addSplit(b);
     m_y += b.height;
     ++m_bandsOnPage;
+}
+
+// A band taller than what is left goes on over as many pages as it needs, cut between its
+// lines; each page carries only its own heading and footer.
+void ReportLayout::addSplit(const Band &b)
+{
+    std::vector<qreal> tops;
+    for (const ReportPage::Text &t : b.parts.texts())
+        tops.push_back(t.y);
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    const qreal line = lineHeight(Style::Body);
+    qreal base = m_y;   // where the band's top would be on the current page
+    qreal pieceTop = 0; // where the piece on the current page starts, in the band
+    for (const qreal top : tops) {
+        if (base + top + line <= bodyBottom() || base + top <= m_bodyTop)
+            continue;
+        m_current.addMoved(slice(b.parts, pieceTop, top), base);
+        endPage();
+        startPage();
+        base = m_y - top;
+        pieceTop = top;
+    }
+    m_current.addMoved(slice(b.parts, pieceTop, b.height + 1), base);
+    m_y = base;
+}
+
+ReportPage ReportLayout::slice(const ReportPage &parts, qreal from, qreal to)
+{
+    ReportPage piece;
+    for (const ReportPage::Text &t : parts.texts()) {
+        if (t.y >= from && t.y < to)
+            piece.addText(t.place(), parts.text(t), t.style);
+    }
+    for (const ReportPage::Box &box : parts.boxes()) {
+        if (box.y >= from && box.y < to)
+            piece.addBox(box.place(), box.checked);
+    }
+    for (const QRectF &rule : parts.rules()) {
+        if (rule.y() >= from && rule.y() < to)
+            piece.addRule(rule);
+    }
+    return piece;
 }
 
 void ReportLayout::finish()

@@ -10,7 +10,8 @@ namespace toolkit {
 
 // Lays a report's records out into pages, a band per record: the title and the column
 // headings at the top of every page, "Page n" (and the day the report was made, for reports
-// that print it) at the foot. A band that does not fit the rest of a page starts the next.
+// that print it) at the foot. A band that does not fit the rest of a page starts the next;
+// one taller than a page is cut between its lines.
 class ReportLayout final {
 public:
     // `page` is the paper's size in points; `today` a day number.
@@ -28,6 +29,9 @@ public:
 private:
     struct Band;
     Band band(const store::Record &record) const;
+    void addSplit(const Band &b);
+    static ReportPage slice(const ReportPage &parts, qreal from, qreal to);
+    qreal bodyBottom() const;
     void startPage();
     void endPage();
     QString valueText(const store::Record &record, const ReportItem &item) const;
@@ -41,6 +45,7 @@ private:
     std::vector<ReportPage> m_pages;
     ReportPage m_current;
     qreal m_y = 0;
+    qreal m_bodyTop = 0; // under the headings
     int m_bandsOnPage = 0;
     bool m_open = false;
 };

@@ -493,8 +493,9 @@ void TestScriptingWindows::listingPrintsActionsAndDetails()
         layout.add(makeRecord(TableId::Scripting, scriptLine(Task, 1, written)));
     layout.finish();
     QStringList printed;
-    for (const toolkit::ReportPage::Text &t : layout.pages().front().texts)
-        printed << t.text;
+    const toolkit::ReportPage &page = layout.pages().front();
+    for (const toolkit::ReportPage::Text &t : page.texts())
+        printed << page.text(t);
     for (const char *expected : {"Script: Mail the report", "Action", "Details", "Start Program",
                                  "xterm /tmp", "Close Program", "Send Keystrokes", "abc[Enter]"})
         QVERIFY2(printed.contains(expected), expected);

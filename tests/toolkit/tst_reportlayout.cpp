@@ -38,11 +38,33 @@ store::Record item(int n, const QString &notes = QString())
 QStringList texts(const ReportPage &page, ReportPage::Style style)
 {
     QStringList found;
-    for (const ReportPage::Text &t : page.texts) {
+    for (const ReportPage::Text &t : page.texts()) {
         if (t.style == style)
-            found << t.text;
+            found << page.text(t);
     }
     return found;
+}
+
+// Every body text of the report in the order printed, and whether each lies above its page's
+// footer.
+QStringList bodyLines(const std::vector<ReportPage> &pages, bool *aboveFooters)
+{
+    QStringList lines;
+    *aboveFooters = true;
+    for (const ReportPage &page : pages) {
+        qreal footerTop = 1e9;
+        for (const ReportPage::Text &t : page.texts()) {
+            if (t.style == ReportPage::Style::Footer)
+                footerTop = std::min(footerTop, t.place().top());
+        }
+        for (const ReportPage::Text &t : page.texts()) {
+            if (t.style != ReportPage::Style::Body)
+                continue;
+            lines << page.text(t);
+            *aboveFooters = *aboveFooters && t.place().bottom() <= footerTop;
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -53,6 +75,8 @@ class TestReportLayout final : public QObject {
 private slots:
     void recordsFlowOverNumberedPages();
     void longTextsWrapAtWordEnds();
+    void recordTallerThanAPageGoesOnOverPages_data();
+    void recordTallerThanAPageGoesOnOverPages();
     void pageSavedAsAPicture();
 };
 
@@ -74,13 +98,13 @@ void TestReportLayout::recordsFlowOverNumberedPages()
                  (QStringList{"Priority", "To Do", "Done"}));
         QCOMPARE(texts(page, ReportPage::Style::Footer),
                  QStringList{QString("Page %1").arg(p + 1)});
-        for (const ReportPage::Text &t : page.texts) {
-            if (t.style == ReportPage::Style::Body && t.text.startsWith("Item"))
-                printed << t.text;
+        for (const ReportPage::Text &t : page.texts()) {
+            if (t.style == ReportPage::Style::Body && page.text(t).startsWith("Item"))
+                printed << page.text(t);
             // Everything above the foot of the page.
-            QVERIFY(t.place.bottom() <= 842 - 36 + 0.5);
+            QVERIFY(t.place().bottom() <= 842 - 36 + 0.5);
         }
-        boxes += int(page.boxes.size());
+        boxes += int(page.boxes().size());
     }
     QCOMPARE(printed.size(), 150);
     QCOMPARE(printed.first(), QString("Item 1"));
@@ -95,9 +119,10 @@ void TestReportLayout::longTextsWrapAtWordEnds()
     layout.add(item(1, notes));
     layout.finish();
     QStringList lines;
-    for (const ReportPage::Text &t : layout.pages().front().texts) {
-        if (t.text.startsWith("word") || t.text.startsWith("x"))
-            lines << t.text;
+    const ReportPage &page = layout.pages().front();
+    for (const ReportPage::Text &t : page.texts()) {
+        if (page.text(t).startsWith("word") || page.text(t).startsWith("x"))
+            lines << page.text(t);
     }
     QVERIFY(lines.size() > 3);
     // Words are never cut; only a word wider than the page is broken inside.
@@ -109,6 +134,37 @@ void TestReportLayout::longTextsWrapAtWordEnds()
     }
     QCOMPARE(lines.join(' ').count("word"), 200);
     QCOMPARE(lines.join(QString()).count(u'x'), 300);
+}
+
+void TestReportLayout::recordTallerThanAPageGoesOnOverPages_data()
+{
+    QTest::addColumn<int>("before"); // records before the tall one
+    QTest::addColumn<int>("noteLines");
+    QTest::newRow("first on its page") << 0 << 60;
+    QTest::newRow("after others, over three pages") << 20 << 200;
+}
+
+void TestReportLayout::recordTallerThanAPageGoesOnOverPages()
+{
+    QFETCH(int, before);
+    QFETCH(int, noteLines);
+    QStringList note;
+    for (int n = 1; n <= noteLines; ++n)
+        note << QString("Note line %1").arg(n);
+    ReportLayout layout(toDoReport(), "To Do", QSizeF(595, 421), 0, "d3"); // A5 landscape
+    for (int n = 1; n <= before; ++n)
+        layout.add(item(n));
+    layout.add(item(before + 1, note.join('\n')));
+    layout.add(item(before + 2));
+    layout.finish();
+    bool aboveFooters = false;
+    const QStringList lines = bodyLines(layout.pages(), &aboveFooters);
+    QVERIFY(aboveFooters);
+    QCOMPARE(lines.filter(QRegularExpression("^Note line")), note); // every line, in order
+    QCOMPARE(lines.last(), QString("Item %1").arg(before + 2));
+    QVERIFY(layout.pages().size() >= size_t(noteLines / 30));
+    for (const ReportPage &page : layout.pages())
+        QCOMPARE(texts(page, ReportPage::Style::Title), QStringList{"To Do"});
 }
 
 // "Save as Metafile..": the page shown, as an SVG picture with its text.
