@@ -1,5 +1,9 @@
 #include "toolkit/TextLines.h"
 
+#include "store/Text.h"
+
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace toolkit {
@@ -30,15 +34,38 @@ qsizetype prefixBytes(QByteArrayView line, int chars)
     return at;
 }
 
+qsizetype characters(QByteArrayView utf8)
+{
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return !isContinuationByte(c); });
+}
+
+bool isUtf8(QByteArrayView line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder(line);
+    return !decoder.hasError();
+}
+
 } // namespace
 
 void TextLines::append(QByteArrayView line)
 {
     const bool ascii =
         std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
-    const QByteArrayView kept = ascii ? line.first(std::min<qsizetype>(line.size(), MaxLineChars))
-                                      : line.first(prefixBytes(line, MaxLineChars));
-    m_starts.push_back(quint64(m_text.size()) | (ascii ? 0 : NonAsciiBit));
+    if (ascii) {
+        const QByteArrayView kept = line.first(std::min<qsizetype>(line.size(), MaxLineChars));
+        m_longest = std::max(m_longest, kept.size());
+        m_starts.push_back(quint64(m_text.size()));
+        m_text.append(kept);
+        return;
+    }
+    // A line of a program that writes the older Windows encoding is read as that, as other
+    // text files are.
+    const QByteArray utf8 =
+        isUtf8(line) ? line.toByteArray() : store::fromWindows1252(line.toByteArray()).toUtf8();
+    const QByteArrayView kept = QByteArrayView(utf8).first(prefixBytes(utf8, MaxLineChars));
+    m_longest = std::max(m_longest, characters(kept));
+    m_starts.push_back(quint64(m_text.size()) | NonAsciiBit);
     m_text.append(kept);
 }
 
@@ -48,6 +75,7 @@ void TextLines::clear()
     m_text.squeeze();
     m_starts.clear();
     m_starts.shrink_to_fit();
+    m_longest = 0;
 }
 
 QByteArrayView TextLines::bytes(qsizetype row) const

@@ -9,7 +9,7 @@ namespace toolkit {
 
 // The lines of a text file as a viewer keeps them: one buffer of UTF-8 text and where each
 // line starts, so a file of a million lines costs little more than its own size. A line keeps
-// its first MaxLineChars characters.
+// its first MaxLineChars characters. A line that is not UTF-8 is read as Windows-1252.
 class TextLines final {
 public:
     static constexpr int MaxLineChars = 255;
@@ -21,6 +21,8 @@ public:
     void clear();
 
     qsizetype count() const { return qsizetype(m_starts.size()); }
+    // The characters of the longest line kept.
+    qsizetype longest() const { return m_longest; }
     QString line(qsizetype row) const { return QString::fromUtf8(bytes(row)); }
     QByteArrayView bytes(qsizetype row) const;
     // Whether the line is plain ASCII, so it can be compared byte by byte.
@@ -35,6 +37,7 @@ private:
 
     QByteArray m_text;
     std::vector<quint64> m_starts;
+    qsizetype m_longest = 0;
 };
 
 } // namespace toolkit

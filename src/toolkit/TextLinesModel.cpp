@@ -10,6 +10,11 @@ void TextLinesModel::showAdded()
     beginInsertRows(QModelIndex(), m_shown, now - 1);
     m_shown = now;
     endInsertRows();
+    if (m_lines.longest() > m_shownLongest && m_shown > 0) {
+        m_shownLongest = m_lines.longest();
+        // The list takes every row's size from the first one's.
+        emit dataChanged(index(0), index(0), {Qt::SizeHintRole});
+    }
 }
 
 void TextLinesModel::clear()
@@ -17,6 +22,7 @@ void TextLinesModel::clear()
     beginResetModel();
     m_lines.clear();
     m_shown = 0;
+    m_shownLongest = 0;
     endResetModel();
 }
 
@@ -27,7 +33,11 @@ int TextLinesModel::rowCount(const QModelIndex &parent) const
 
 QVariant TextLinesModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shown)
+    if (!index.isValid() || index.row() >= m_shown)
+        return {};
+    if (role == Qt::SizeHintRole && m_charSize.isValid())
+        return QSize(int(m_shownLongest + 1) * m_charSize.width(), m_charSize.height());
+    if (role != Qt::DisplayRole)
         return {};
     return m_lines.line(index.row());
 }

@@ -3,6 +3,7 @@
 #include "toolkit/TextLines.h"
 
 #include <QAbstractListModel>
+#include <QSize>
 
 namespace toolkit {
 
@@ -17,6 +18,9 @@ public:
     const TextLines &lines() const { return m_lines; }
     // Shows the lines added to lines() since the last call.
     void showAdded();
+    // Every row is as wide as the longest line in a fixed-pitch font of this character size,
+    // so the list scrolls sideways to the end of any line.
+    void setCharacterSize(QSize size) { m_charSize = size; }
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -25,6 +29,8 @@ public:
 private:
     TextLines m_lines;
     int m_shown = 0;
+    qsizetype m_shownLongest = 0;
+    QSize m_charSize;
 };
 
 } // namespace toolkit

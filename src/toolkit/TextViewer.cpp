@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,13 +42,15 @@ TextViewer::TextViewer(const TextViewerDecl &decl, const QString &path, store::S
       m_model(new TextLinesModel(this)), m_list(new QListView(this)),
       m_print(new QPushButton(QStringLiteral("&Print"), this)),
       m_find(new QPushButton(QStringLiteral("&Find..."), this)),
-      m_findNext(new QPushButton(QStringLiteral("Find Next"), this))
+      m_findNext(new QPushButton(QStringLiteral("Find &Next"), this))
 {
     setObjectName(QLatin1String(decl.procedure));
     setWindowTitle(QLatin1String(decl.caption));
     m_list->setModel(m_model);
     m_list->setUniformItemSizes(true); // a million rows lay out at once
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(m_list->font());
+    m_model->setCharacterSize(QSize(metrics.horizontalAdvance(u'M'), metrics.height()));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_findNext->setEnabled(false);
@@ -65,6 +68,11 @@ TextViewer::TextViewer(const TextViewerDecl &decl, const QString &path, store::S
     connect(m_print, &QPushButton::clicked, this, &TextViewer::print);
     connect(m_find, &QPushButton::clicked, this, &TextViewer::askAndFind);
     connect(m_findNext, &QPushButton::clicked, this, &TextViewer::findNext);
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] {
+        if (m_findNext->isEnabled())
+            findNext();
+    });
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(close, &QPushButton::clicked, this, [this] { placedWidget(this)->close(); });
     setLoaded(false);
     m_list->setFocus();
@@ -185,7 +193,7 @@ void TextViewer::findNext()
 
 void TextViewer::print()
 {
-    QPrinter printer;
+    QPrinter &printer = chosenPrinter();
     if (choosePrinter(printer, this))
         printLines(printer, m_model->lines(), QLatin1String(m_decl.caption), this);
 }

@@ -8,11 +8,14 @@
 #include "toolkit/TextViewer.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace toolkit;
@@ -74,6 +77,8 @@ private slots:
     void fileWrittenWhileLoadingShowsItAsOpened();
     void fileShortenedWhileLoadingEndsTheLoad();
     void printsEveryLineInOrder();
+    void longLineScrolledToAndFoundWithF3();
+    void printsOnThePaperChosenWrappingLongLines();
 
 private:
     TextViewer *openViewer(const QString &name);
@@ -114,6 +119,8 @@ void TestTextViewer::readsLines_data()
         << QByteArray("one\r\n\r\nthree\r\n") << QStringList{"one", "", "three"};
     QTest::newRow("a long line keeps 255 characters") << QByteArray(300, 'x') + "\n"
                                                       << QStringList{QString(255, u'x')};
+    QTest::newRow("a line that is not UTF-8 read as Windows-1252")
+        << QByteArray("caf\xE9 \x80 5\r\nna\xC3\xAFve\r\n") << QStringList{"café € 5", "naïve"};
     QTest::newRow("255 characters counted as characters, not bytes")
         << QString(300, QChar(0xFC)).toUtf8() + "\n"
         << QStringList{QString(255, QChar(0xFC))};
@@ -226,7 +233,7 @@ void TestTextViewer::findWindowStartsASearch()
 {
     m_data->writeFile("log.txt", "first\r\nStarted\r\nthe end\r\n");
     TextViewer *viewer = openViewer("log.txt");
-    QPushButton *findNext = button(viewer, "Find Next");
+    QPushButton *findNext = button(viewer, "Find &Next");
     QVERIFY(!findNext->isEnabled());
 
     // What the window shows is taken as it opens and checked once it has closed: a check
@@ -395,6 +402,71 @@ void TestTextViewer::printsEveryLineInOrder()
         t = t.simplified();
     QCOMPARE(printed.mid(0, 150), texts.mid(0, 150));
     QCOMPARE(printed.mid(150).join(QString()), texts.last());
+}
+
+void TestTextViewer::longLineScrolledToAndFoundWithF3()
+{
+    QByteArray file = numberedLines(300);
+    file += QByteArray(200, '-') + " Started at the far end\r\n" + numberedLines(10);
+    m_data->writeFile("log.txt", file);
+    TextViewer *viewer = openViewer("log.txt");
+    auto *list = viewer->findChild<QListView *>();
+    // The first lines are short; the list scrolls sideways to the end of the long one.
+    QTRY_VERIFY(list->horizontalScrollBar()->maximum() > 0);
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    const QRect far = list->visualRect(viewer->model().index(300, 0));
+    QVERIFY2(far.right() <= list->viewport()->width() + list->fontMetrics().averageCharWidth() * 2,
+             qPrintable(QString::number(far.right())));
+
+    viewer->find({"done"});
+    QCOMPARE(viewer->currentRow(), 0);
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F3);
+    QCOMPARE(viewer->currentRow(), 1);
+}
+
+// The log goes to the printer and paper chosen in Print Setup; a line wider than the paper
+// wraps while the others keep their size.
+void TestTextViewer::printsOnThePaperChosenWrappingLongLines()
+{
+    QByteArray file = numberedLines(5);
+    file += "start " + QByteArray("word ").repeated(45) + "end\r\n";
+    m_data->writeFile("log.txt", file);
+    TextViewer *viewer = openViewer("log.txt");
+    const QString pdf = m_data->path("log.pdf");
+    QPrinter &printer = chosenPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    onNextModal(this, [](QWidget *w) { static_cast<QDialog *>(w)->accept(); }); // the print dialog
+    button(viewer, "&Print")->click();
+    QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished());
+    QVERIFY2(info.readAllStandardOutput().contains("612 x 792"), "not on Letter paper");
+    // Word boxes: "Backup" as tall as nine-point type, and the long line over two rows.
+    QProcess boxes;
+    boxes.start("pdftotext", {"-bbox", pdf, "-"});
+    QVERIFY(boxes.waitForFinished());
+    const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+    const QRegularExpressionMatch backup =
+        QRegularExpression(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Backup<)re")
+            .match(html);
+    QVERIFY(backup.hasMatch());
+    QVERIFY2(backup.captured(2).toDouble() - backup.captured(1).toDouble() >= 8,
+             qPrintable(backup.captured(0)));
+    const auto yOf = [&](const QString &word) {
+        return QRegularExpression(QString(R"re(yMin="([\d.]+)"[^>]*>%1<)re").arg(word))
+            .match(html)
+            .captured(1)
+            .toDouble();
+    };
+    QVERIFY(yOf("end") > yOf("start"));
+    QCOMPARE(html.count(">word<"), 45);
 }
 
 QTEST_MAIN(TestTextViewer)
