@@ -17,7 +17,7 @@
 #include "toolkit/HelpTopics.h"
 #include "toolkit/HelpWindow.h"
 #include "toolkit/Icons.h"
-#include "toolkit/ReportRun.h"
+#include "toolkit/Printing.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>

@@ -17,9 +17,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace toolkit {
@@ -32,7 +32,7 @@ enum class Cancelled { No, Discard, KeepPages };
 
 QSizeF paperFor(const ReportDecl &decl)
 {
-    QPageLayout layout = reportPrinter().pageLayout();
+    QPageLayout layout = chosenPrinter().pageLayout();
     layout.setOrientation(decl.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     return layout.fullRectPoints().size();
 }
@@ -86,23 +86,30 @@ Cancelled generate(const ReportRequest &request, store::RecordContext &ctx, Repo
     return cancelled;
 }
 
+// A page a tick in a progress window, on the paper chosen in Print Setup turned as the report
+// is laid out; the printer keeps the user's own orientation for other prints.
 void printPages(const ReportDecl &decl, const std::vector<ReportPage> &pages,
                 const std::vector<int> &chosen, QWidget *parent)
 {
-    QPrinter &printer = reportPrinter();
+    QPrinter &printer = chosenPrinter();
+    const QPageLayout::Orientation usersOwn = printer.pageLayout().orientation();
+    const auto restore = qScopeGuard([&] { printer.setPageOrientation(usersOwn); });
     printer.setPageOrientation(decl.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (chosen.empty() || !choosePrinter(printer, parent))
         return;
     printer.setFullPage(true); // the pages are laid out on the whole sheet
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        pages[size_t(chosen[i])].paint(painter);
-    }
-    painter.end();
+    size_t next = 0;
+    printInProgress(
+        printer, qint64(chosen.size()), 1,
+        [&](QPainter &painter, int units) {
+            for (int i = 0; i < units && next < chosen.size(); ++i, ++next) {
+                if (next > 0)
+                    printer.newPage();
+                pages[size_t(chosen[next])].paint(painter);
+            }
+            return qint64(next);
+        },
+        QStringLiteral("Printing Report"), parent);
 }
 
 std::vector<int> everyPage(const std::vector<ReportPage> &pages)
@@ -145,18 +152,6 @@ store::StoreError ReportReader::readNext(int rows, std::vector<store::Record> *r
         m_last = read->back();
     m_atEnd = !e.ok() || int(read->size()) < rows;
     return e;
-}
-
-QPrinter &reportPrinter()
-{
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
-}
-
-void printSetup(QWidget *parent)
-{
-    QPageSetupDialog dialog(&reportPrinter(), parent);
-    dialog.exec();
 }
 
 void runPreviewedReport(const ReportRequest &request, store::RecordContext &ctx, QWidget *parent)

@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QPrinter;
 class QWidget;
 
 namespace store {
@@ -19,11 +18,6 @@ class RecordContext;
 } // namespace store
 
 namespace toolkit {
-
-// The printer reports go to: chosen in File > Print Setup, kept while the program runs.
-QPrinter &reportPrinter();
-// "Print Setup ...": the paper and the printer for the reports.
-void printSetup(QWidget *parent);
 
 struct ReportRequest {
     const ReportDecl &decl;

@@ -1,4 +1,6 @@
 #include "DataFolder.h"
+#include "DispatchRig.h"
+#include "Moments.h"
 #include "Rows.h"
 #include "exchange/Reports.h"
 #include "store/Dates.h"
@@ -8,6 +10,7 @@
 #include "store/tables/Contact.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
+#include "toolkit/Printing.h"
 #include "toolkit/ProgressWindow.h"
 #include "toolkit/ReportPreview.h"
 #include "toolkit/ReportRun.h"
@@ -111,6 +114,8 @@ private slots:
     void categoryPickerCancelledPrintsNothing();
     void nothingToPreview();
     void cancelledWhilePreviewingShowsThePagesSoFar();
+    void printingGoesOnBesideTheScheduler_data();
+    void printingGoesOnBesideTheScheduler();
 
 private:
     QString pdf() const { return m_data->path("report.pdf"); }
@@ -126,7 +131,7 @@ void TestReports::init()
     m_ctx = std::make_unique<RecordContext>(m_data->store());
     for (TableId id : {TableId::Schedule, TableId::Todo, TableId::Categories})
         QVERIFY(OpenTable(*m_ctx, id));
-    QPrinter &printer = toolkit::reportPrinter();
+    QPrinter &printer = toolkit::chosenPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf());
     m_answers = std::make_unique<Answers>();
@@ -415,6 +420,81 @@ void TestReports::cancelledWhilePreviewingShowsThePagesSoFar()
     QVERIFY2(shownPages >= 1 && shownPages < 6, qPrintable(QString::number(shownPages)));
     QCOMPARE(pages, 0); // nothing chosen to print
     QVERIFY(!QFile::exists(pdf()));
+}
+
+void TestReports::printingGoesOnBesideTheScheduler_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("cancelled half way") << true;
+}
+
+// About 2,000 pages printed while the scheduler ticks as the frame has it: a task that comes
+// due meanwhile is performed at once, and Cancel stops the job half way.
+void TestReports::printingGoesOnBesideTheScheduler()
+{
+    QFETCH(bool, cancelled);
+    const QDateTime nine(QDate(2026, 12, 14), QTime(9, 0));
+    DispatchRig rig(nine.addSecs(-60));
+    QVERIFY(rig.openTables());
+    QVERIFY(addRow(rig.ctx, TableId::Schedule,
+                   {{SCH::ID, 1},
+                    {SCH::Description, "Due while printing"},
+                    {SCH::TaskType, "Run Program"},
+                    {SCH::Command, "N/A"},
+                    {SCH::ScheduleType, "Once"},
+                    {SCH::Date, dates::dayNumber(nine.date())},
+                    {SCH::Time, at(9, 0)}})
+                .ok());
+    RecordContext ctx(rig.data.store());
+    QVERIFY(OpenTable(ctx, TableId::Todo));
+    const QString note = QString("x\n").repeated(2040) + "last line";
+    for (int n = 1; n <= 66; ++n)
+        QVERIFY(
+            addRow(ctx, TableId::Todo,
+                   {{TDO::ToDo, QString("Item %1").arg(n)}, {TDO::Priority, n}, {TDO::Notes, note}})
+                .ok());
+    const QString file = rig.data.path("long.pdf");
+    toolkit::chosenPrinter().setOutputFileName(file);
+
+    QString performedDuring;
+    QTimer ticks; // the frame's tick
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        if (rig.tick()) {
+            const QWidget *up = QApplication::activeModalWidget();
+            performedDuring = up ? up->windowTitle() : QString();
+        }
+        auto *progress = qobject_cast<toolkit::ProgressWindow *>(QApplication::activeModalWidget());
+        auto *label = progress ? progress->findChild<QLabel *>("progress") : nullptr;
+        if (cancelled && label && label->text().section(u'%', 0, 0).toInt() >= 50)
+            QTimer::singleShot(0, progress, [progress] { click(progress, "Cancel"); });
+    });
+    rig.data.messages().answerNext(Button::No); // print without preview
+    m_answers->expect("Set Report Title", [](QWidget *w) { click(w, "&Ok"); });
+    m_answers->expect("Print", [&](QWidget *w) {
+        rig.clock.set(nine); // the task comes due once the printing has begun
+        ticks.start(50);
+        accept(w);
+    });
+    m_answers->start();
+    exchange::runReport(Report::ToDoByPriority, rig.data.store(), nullptr);
+    ticks.stop();
+    QVERIFY(m_answers->allAnswered());
+    QCOMPARE(rig.queue.queued, QList<qint64>{1});
+    QCOMPARE(performedDuring, QString("Printing"));
+    if (cancelled) {
+        QVERIFY(!QFile::exists(file));
+        return;
+    }
+    QProcess info;
+    info.start("pdfinfo", {file});
+    QVERIFY(info.waitForFinished());
+    const QString pages = QRegularExpression("Pages:\\s+(\\d+)")
+                              .match(QString::fromUtf8(info.readAllStandardOutput()))
+                              .captured(1);
+    QVERIFY2(pages.toInt() >= 2000, qPrintable(pages));
+    // Every record's note to its last line, though each runs over some thirty pages.
+    QCOMPARE(pdfLines(file).filter("last line").size(), 66);
 }
 
 QTEST_MAIN(TestReports)
