@@ -9,6 +9,7 @@
 #include "store/Store.h"
 #include "store/Tables.h"
 #include "toolkit/DialogButtons.h"
+#include "toolkit/FreedMemory.h"
 #include "toolkit/Printing.h"
 #include "toolkit/ProgressWindow.h"
 #include "toolkit/ReportLayout.h"
@@ -156,6 +157,7 @@ store::StoreError ReportReader::readNext(int rows, std::vector<store::Record> *r
 
 void runPreviewedReport(const ReportRequest &request, store::RecordContext &ctx, QWidget *parent)
 {
+    const auto giveBack = qScopeGuard(giveFreedMemoryBack); // once the pages are gone
     ReportLayout layout = layoutFor(request);
     if (generate(
             request, ctx, layout, QStringLiteral("Generating Report"),
@@ -183,6 +185,7 @@ void runAskedReport(ReportRequest request, bool askTitle, store::RecordContext &
     if (askTitle && !askReportTitle(&request.title, parent))
         return;
 
+    const auto giveBack = qScopeGuard(giveFreedMemoryBack); // once the pages are gone
     ReportLayout layout = layoutFor(request);
     const auto onCancel = [&] {
         if (messages.confirm(QStringLiteral("Question"),
