@@ -12,11 +12,13 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
@@ -44,16 +46,16 @@ ReportPreview::ReportPreview(const std::vector<ReportPage> &pages, QSizeF pageSi
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Report Preview"));
     auto *nav = new QHBoxLayout;
-    QPushButton *first = addButton(nav, QStringLiteral("First Page"), QString(), this);
-    QPushButton *previous = addButton(nav, QStringLiteral("Previous Page"), QString(), this);
-    QPushButton *next = addButton(nav, QStringLiteral("Next Page"), QString(), this);
-    QPushButton *last = addButton(nav, QStringLiteral("Last Page"), QString(), this);
-    QPushButton *goTo = addButton(nav, QStringLiteral("Go To Page.."), QString(), this);
+    QPushButton *first = addButton(nav, QStringLiteral("&First Page"), QString(), this);
+    QPushButton *previous = addButton(nav, QStringLiteral("&Previous Page"), QString(), this);
+    QPushButton *next = addButton(nav, QStringLiteral("&Next Page"), QString(), this);
+    QPushButton *last = addButton(nav, QStringLiteral("&Last Page"), QString(), this);
+    QPushButton *goTo = addButton(nav, QStringLiteral("&Go To Page.."), QString(), this);
     nav->addStretch();
     auto *tools = new QHBoxLayout;
-    QPushButton *zoomIn = addButton(tools, QStringLiteral("Zoom In"), QString(), this);
-    QPushButton *zoomOut = addButton(tools, QStringLiteral("Zoom Out"), QString(), this);
-    auto *zoomLabel = new QLabel(QStringLiteral("Zoom:"), this);
+    QPushButton *zoomIn = addButton(tools, QStringLiteral("Zoom &In"), QString(), this);
+    QPushButton *zoomOut = addButton(tools, QStringLiteral("Zoom &Out"), QString(), this);
+    auto *zoomLabel = new QLabel(QStringLiteral("&Zoom:"), this);
     zoomLabel->setBuddy(m_zooms);
     tools->addWidget(zoomLabel);
     tools->addWidget(m_zooms);
@@ -62,9 +64,9 @@ ReportPreview::ReportPreview(const std::vector<ReportPage> &pages, QSizeF pageSi
         m_zooms->addItem(QStringLiteral("%1%").arg(z), z);
     QPushButton *mark =
         addButton(tools, QStringLiteral("&Mark"), QStringLiteral("Mark This Page"), this);
-    QPushButton *save = addButton(tools, QStringLiteral("Save as Metafile.."), QString(), this);
-    QPushButton *print = addButton(tools, QStringLiteral("Print.."), QString(), this);
-    QPushButton *exit = addButton(tools, QStringLiteral("Exit (Cancel Print)"), QString(), this);
+    QPushButton *save = addButton(tools, QStringLiteral("&Save as Metafile.."), QString(), this);
+    QPushButton *print = addButton(tools, QStringLiteral("P&rint.."), QString(), this);
+    QPushButton *exit = addButton(tools, QStringLiteral("E&xit (Cancel Print)"), QString(), this);
     tools->addStretch();
 
     m_image->setAlignment(Qt::AlignCenter);
@@ -102,6 +104,14 @@ ReportPreview::ReportPreview(const std::vector<ReportPage> &pages, QSizeF pageSi
     connect(save, &QPushButton::clicked, this, &ReportPreview::askSaveFile);
     connect(print, &QPushButton::clicked, this, &ReportPreview::askPrintRange);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    // Pages turn from the keyboard wherever the focus is; the arrows scroll the page shown.
+    const auto key = [this](QKeySequence sequence, auto turn) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, turn);
+    };
+    key(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    key(QKeySequence(Qt::Key_Home), [this] { showPage(0); });
+    key(QKeySequence(Qt::Key_End), [this] { showPage(int(m_pages.size()) - 1); });
     setZoom(100);
 }
 
@@ -224,8 +234,15 @@ void ReportPreview::askPrintRange()
     layout->addWidget(group);
     layout->addWidget(buttons);
     all->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (!range->isChecked() || from->value() <= to->value())
+            break;
+        QMessageBox::warning(&dialog, QStringLiteral("Print..."),
+                             QStringLiteral("The range starts after it ends: give the lower page "
+                                            "number in From."));
+    }
     m_chosen.clear();
     for (int page = 0; page < count; ++page) {
         const bool isMarked = m_marked.count(page) > 0;

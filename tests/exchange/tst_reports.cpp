@@ -171,7 +171,7 @@ void TestReports::scheduleByDateIsPreviewedThenPrinted()
     m_answers->expect("Report Preview", [](QWidget *w) {
         auto *preview = static_cast<toolkit::ReportPreview *>(w);
         QCOMPARE(preview->shownPage(), 0);
-        click(w, "Print..");
+        click(w, "P&rint..");
     });
     m_answers->expect("Print...", [](QWidget *w) { click(w, "&OK"); });
     m_answers->expect("Print", accept); // the print dialog: to the PDF file
@@ -263,7 +263,7 @@ void TestReports::everyReportPrintsItsRecordsInOrder()
                         Qt::Key_Return); // the first: Home
     });
     m_answers->expect("Set Report Title", [](QWidget *w) { click(w, "&Ok"); });
-    m_answers->expect("Report Preview", [](QWidget *w) { click(w, "Print.."); });
+    m_answers->expect("Report Preview", [](QWidget *w) { click(w, "P&rint.."); });
     m_answers->expect("Print...", [](QWidget *w) { click(w, "&OK"); });
     m_answers->expect("Print", accept);
     // A report does not open every one of these windows: the answers skip ahead to the
@@ -404,7 +404,7 @@ void TestReports::cancelledWhilePreviewingShowsThePagesSoFar()
         pages = int(preview->chosenPages().size());
         preview->showPage(1000);
         shownPages = preview->shownPage() + 1;
-        click(w, "Exit (Cancel Print)");
+        click(w, "E&xit (Cancel Print)");
     });
     m_answers->start();
     exchange::runReport(Report::BriefSchedule, m_data->store(), nullptr);

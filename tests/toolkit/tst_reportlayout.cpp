@@ -1,8 +1,14 @@
+#include "Modal.h"
 #include "store/tables/Todo.h"
 #include "toolkit/ReportLayout.h"
 #include "toolkit/ReportPreview.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +84,8 @@ private slots:
     void recordTallerThanAPageGoesOnOverPages_data();
     void recordTallerThanAPageGoesOnOverPages();
     void pageSavedAsAPicture();
+    void previewFromTheKeyboard();
+    void rangeGivenBackwardsIsRefused();
 };
 
 void TestReportLayout::recordsFlowOverNumberedPages()
@@ -185,6 +193,81 @@ void TestReportLayout::pageSavedAsAPicture()
     QVERIFY(picture.contains("<svg"));
     QVERIFY(picture.contains("Page 2"));
     QVERIFY(!picture.contains(">Item 1<"));
+}
+
+void TestReportLayout::previewFromTheKeyboard()
+{
+    ReportLayout layout(toDoReport(), "To Do", QSizeF(595, 842), 0, "d3");
+    for (int n = 1; n <= 150; ++n)
+        layout.add(item(n));
+    layout.finish();
+    const int last = int(layout.pages().size()) - 1;
+    ReportPreview preview(layout.pages(), layout.pageSize());
+    preview.show();
+    preview.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return preview.shownPage();
+    };
+    QCOMPARE(press(Qt::Key_PageDown), 1);
+    QCOMPARE(press(Qt::Key_End), last);
+    QCOMPARE(press(Qt::Key_PageDown), last);
+    QCOMPARE(press(Qt::Key_PageUp), last - 1);
+    QCOMPARE(press(Qt::Key_Home), 0);
+    QCOMPARE(press(Qt::Key_PageUp), 0);
+
+    // Every button, and the zoom through its label, answers to its own Alt letter.
+    QStringList texts;
+    for (const auto *b : preview.findChildren<QAbstractButton *>())
+        texts << b->text();
+    for (const auto *l : preview.findChildren<QLabel *>()) {
+        if (l->buddy())
+            texts << l->text();
+    }
+    QSet<QChar> letters;
+    for (const QString &text : texts) {
+        const qsizetype amp = text.indexOf(u'&');
+        QVERIFY2(amp >= 0, qPrintable(text));
+        QVERIFY2(!letters.contains(text.at(amp + 1).toLower()), qPrintable(text));
+        letters.insert(text.at(amp + 1).toLower());
+    }
+}
+
+void TestReportLayout::rangeGivenBackwardsIsRefused()
+{
+    ReportLayout layout(toDoReport(), "To Do", QSizeF(595, 842), 0, "d3");
+    for (int n = 1; n <= 150; ++n)
+        layout.add(item(n));
+    layout.finish();
+    ReportPreview preview(layout.pages(), layout.pageSize());
+    preview.show();
+    QString refusal;
+    bool rangeStillAsked = false;
+    onNextModal(this, [&](QWidget *range) {
+        range->findChildren<QRadioButton *>().last()->setChecked(true); // Range of Pages
+        const QList<QSpinBox *> fromTo = range->findChildren<QSpinBox *>();
+        fromTo[0]->setValue(3);
+        fromTo[1]->setValue(2);
+        onNextModal(this, [&, fromTo](QWidget *message) {
+            refusal = static_cast<QMessageBox *>(message)->text();
+            static_cast<QDialog *>(message)->accept();
+            onNextModal(this, [&, fromTo](QWidget *asked) {
+                rangeStillAsked = asked->windowTitle() == "Print...";
+                fromTo[0]->setValue(2);
+                fromTo[1]->setValue(3);
+                static_cast<QDialog *>(asked)->accept();
+            });
+        });
+        static_cast<QDialog *>(range)->accept();
+    });
+    for (auto *b : preview.findChildren<QAbstractButton *>()) {
+        if (b->text() == "P&rint..")
+            b->click();
+    }
+    QVERIFY2(refusal.contains("starts after it ends"), qPrintable(refusal));
+    QVERIFY(rangeStillAsked);
+    QCOMPARE(preview.chosenPages(), (std::vector<int>{1, 2}));
 }
 
 QTEST_MAIN(TestReportLayout)
