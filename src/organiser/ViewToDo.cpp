@@ -80,6 +80,10 @@ ListDecl ToDoList::declaration()
           ByCategory},
          {Action::Custom, "P&ick", "Select a category for which to view items",
           [category](QWidget *window, store::RecordContext &ctx) {
+              // The choice starts at the category shown, at first the form's own "General".
+              ctx.record(TableId::Categories)
+                  .setText(CAT::Category,
+                           category->isEmpty() ? QStringLiteral("General") : *category);
               if (pick(schedule_ui::SelectCategories(), ctx, window) != store::Response::Completed)
                   return;
               *category = ctx.record(TableId::Categories).text(CAT::Category);

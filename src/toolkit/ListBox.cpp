@@ -6,6 +6,7 @@
 #include "store/Tables.h"
 #include "toolkit/KeyListModel.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,9 +86,16 @@ KeyTableView::KeyTableView(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(true);
 }
 
+// The keys typed in quick succession make one word, as in any list of the desktop.
 void KeyTableView::keyboardSearch(const QString &search)
 {
-    emit typed(search);
+    if (search.isEmpty())
+        return;
+    if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typed += search;
+    m_sinceTyped.start();
+    emit typed(m_typed);
 }
 
 int KeyTableView::visibleRows() const

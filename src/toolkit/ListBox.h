@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QWidget>
 
@@ -34,6 +35,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
 };
 
 // A list of a KeyListModel: it reads more rows as the view nears either end of what the model

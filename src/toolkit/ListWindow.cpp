@@ -157,7 +157,7 @@ void ListWindow::build()
     connect(m_tabs, &QTabBar::currentChanged, this, &ListWindow::chooseTab);
 
     if (m_table->isOpen())
-        chooseTab(0);
+        startAtCallersRecord();
     m_list->view()->setFocus();
 }
 
@@ -279,6 +279,17 @@ void ListWindow::changeHighlighted(const std::function<void(store::Record &)> &c
     }
     if (!e.ok())
         m_ctx.messages().show(35, store::argsFor(m_decl.table, e));
+}
+
+// A list opened over its caller's record (a picker proposing a value) starts at that record;
+// other lists start at the top.
+void ListWindow::startAtCallersRecord()
+{
+    const TabDecl &first = m_decl.tabs.front();
+    m_model->setOrder(first.key, first.filter);
+    const store::Record &callers = m_ctx.record(m_decl.table);
+    const int leading = store::tableDef(m_decl.table).keys.at(first.key).components.front();
+    reload(!m_own && !callers.isBlank(leading) ? &callers : nullptr);
 }
 
 void ListWindow::chooseTab(int tab)

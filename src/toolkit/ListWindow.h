@@ -77,6 +77,7 @@ private:
     void updateButtons();
     void showMenu(const QPoint &at);
     void addMenuItems(QMenu *menu, const std::vector<MenuDecl> &items);
+    void startAtCallersRecord();
     void chooseTab(int tab);
     void activate();
     void runCustom(const ButtonAction &action);

@@ -231,15 +231,23 @@ void TestToDo::categoryTabIgnoresCaseAndGivesItsSpelling()
 {
     addItem("Report", 3, false, "WORK");
     addItem("Shopping", 3, false, "General");
+    QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, "Errands"}}).ok());
     openList();
     m_window->selectTab(ToDoList::ByCategory);
-    onNextModal(this, [](QWidget *w) {
+    QStringList startedAt; // where the picker starts: "General" as the form, then the one shown
+    const auto pickWork = [&](QWidget *w) {
         auto *picker = w->findChild<ListWindow *>();
-        picker->list()->highlight(1); // Work
+        const store::Record *first = picker->list()->highlighted();
+        startedAt << (first ? first->text(CAT::Category) : QString());
+        picker->list()->highlight(2); // Errands, General, Work
         picker->button(toolkit::Action::Select)->click();
-    });
+    };
+    onNextModal(this, pickWork);
     m_window->button("P&ick")->click();
     QCOMPARE(shownTexts(), QStringList{"Report"});
+    onNextModal(this, pickWork);
+    m_window->button("P&ick")->click();
+    QCOMPARE(startedAt, (QStringList{"General", "Work"}));
     onNextModal(this, [](QWidget *w) {
         w->findChild<QLineEdit *>("ToDo")->setText("Budget");
         qobject_cast<TodoForm *>(w)->accept();

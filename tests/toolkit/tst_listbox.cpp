@@ -137,24 +137,27 @@ void TestListBox::typingFindsTheFirstMatch_data()
                                             << "Hobby";
     QTest::newRow("longer prefix") << "hom"
                                    << "Home";
-    QTest::newRow("between two names") << "m"
+    QTest::newRow("between two names") << "n"
                                        << "Private";
     QTest::newRow("past the last name") << "zz"
-                                        << "Work";
+                                        << "Zzz";
+    QTest::newRow("a word, not its last letter") << "Work"
+                                                 << "Work";
 }
 
 void TestListBox::typingFindsTheFirstMatch()
 {
     QFETCH(QString, typed);
     QFETCH(QString, found);
-    for (const char *name : {"Backup", "General", "Home", "Hobby", "Private", "Work"})
+    for (const char *name :
+         {"Backup", "General", "Home", "Hobby", "Maintenance", "Private", "Work", "Zzz"})
         QVERIFY(addRow(*m_ctx, TableId::Categories, {{CAT::Category, name}}).ok());
     KeyListModel model(*m_ctx, TableId::Categories, {{"Category", CAT::Category, 20}});
     model.setOrder(CAT::KEYCATEGORY, nullptr);
     ListBox list(&model);
     list.show();
     list.reloadAt(nullptr);
-    list.view()->keyboardSearch(typed);
+    QTest::keyClicks(list.view(), typed); // key by key, as the user types
     QTEST(list.highlighted()->text(CAT::Category), "found");
 }
 
