@@ -1,7 +1,7 @@
 #include "scheduler/MessageWindow.h"
 
+#include "platform/DesktopNotices.h"
 #include "platform/Sound.h"
-#include "scheduler/Launcher.h"
 #include "scheduler/TaskNotices.h"
 #include "store/AutoNumber.h"
 #include "store/Clock.h"
@@ -26,8 +26,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -111,13 +113,6 @@ void ShowMessage(const MessageServices &services)
         services.store.messages().inform(message.title, message.text);
         return;
     }
-    if (s.useExternalMessage) {
-        ProgramStart start;
-        start.command =
-            QStringLiteral("TLMsg.EXE \"%1\"").arg(store::withoutTrailingBlanks(message.text));
-        services.launcher.RunProgram(start);
-        return;
-    }
     if (s.useModalMessage) {
         showModalMessage(services, message);
         return;
@@ -167,8 +162,14 @@ MessageWindow::MessageWindow(const MessageServices &services, const MessageHandO
     layout->addLayout(buttons);
     resize(420, 260);
 
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this,
+                                 [this] { toolkit::placedWidget(this)->close(); });
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+
     if (m_counted)
         ++openMessages;
+    if (store::settings().announceOnDesktop)
+        announce();
     if (store::settings().repeatAlarmInterval > 0) {
         m_nextRepeat = services.clock.now().addSecs(store::settings().repeatAlarmInterval);
         connect(m_repeat, &QTimer::timeout, this, &MessageWindow::checkRepeat);
@@ -180,6 +181,31 @@ MessageWindow::~MessageWindow()
 {
     if (m_counted)
         --openMessages;
+}
+
+// Announced on the desktop too, so the reminder is seen over a full-screen program or on
+// another workspace; its buttons act as the window's do.
+void MessageWindow::announce()
+{
+    platform::DesktopNotices &notices = platform::DesktopNotices::instance();
+    const platform::DesktopNotice notice{store::withoutTrailingBlanks(m_message.title),
+                                         store::withoutTrailingBlanks(m_message.text),
+                                         !m_message.alarmFile.trimmed().isEmpty(),
+                                         {QStringLiteral("snooze"), QStringLiteral("Snooze"),
+                                          QStringLiteral("done"), QStringLiteral("Done")}};
+    notices.announce(notice, [self = QPointer<MessageWindow>(this)](uint id) {
+        if (self)
+            self->m_noticeId = id;
+    });
+    connect(&notices, &platform::DesktopNotices::actionInvoked, this,
+            [this](uint id, const QString &key) {
+                if (m_noticeId == 0 || id != m_noticeId)
+                    return;
+                if (key == QLatin1String("snooze"))
+                    snooze();
+                else if (key == QLatin1String("done"))
+                    toolkit::placedWidget(this)->close();
+            });
 }
 
 void MessageWindow::checkRepeat()

@@ -41,15 +41,16 @@ struct MessageServices {
     TaskNotices *notices = nullptr;
 };
 
-// Shows the handed-over message the way the settings ask: a plain message box, the external
-// message program, a modal window, or a message window that stays open beside the others.
+// Shows the handed-over message the way the settings ask: a plain message box, a modal
+// window, or a message window that stays open beside the others; either window is announced
+// on the desktop too when the settings ask.
 void ShowMessage(const MessageServices &services);
 
 // The message windows open now; the dispatcher opens no more beyond a limit.
 int openMessageCount();
 
-// A task's message: its title and text, Close, Snooze (again in ten minutes) and Add to To Do
-// List, and the task's alarm repeating while it is open.
+// A task's message: its title and text, Close (or Escape), Snooze (again in ten minutes) and
+// Add to To Do List, and the task's alarm repeating while it is open.
 class MessageWindow final : public QWidget {
     Q_OBJECT
 
@@ -71,6 +72,7 @@ private:
     void snooze();
     void addToToDo();
     void checkRepeat();
+    void announce();
 
     MessageServices m_services;
     MessageHandOver m_message;
@@ -78,6 +80,7 @@ private:
     store::RecordContext m_ctx;
     QDateTime m_nextRepeat;
     QTimer *m_repeat;
+    uint m_noticeId = 0; // the desktop's number for its notice of this message; 0: none
 };
 
 } // namespace scheduler

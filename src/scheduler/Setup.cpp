@@ -49,6 +49,7 @@ const Control Controls[] = {
     {"General", "NoTray", "Do not place in tray when minimized"},
     {"General", "MaximizeOnRun", "Restore for \"Run Program\" tasks"},
     {"General", "UseModalMessage", "Do not proceed until message acknowledged"},
+    {"General", "UseExternalMessage", "Also announce reminders on the desktop"},
     {"General", "RepeatAlarmInterval", "Repeat alarms every # seconds:", 0, 3600},
     {"General", "LogEvents", "Log Events"},
     {"General", "MonitorClipboard", "Monitor clipboard"},

@@ -21,7 +21,7 @@ const std::vector<SettingDef> &settingDefs()
         {"NoTray", &S::noTray},
         {"MultiUser", &S::multiUser},
         {"MonitorClipboard", &S::monitorClipboard},
-        {"UseExternalMessage", &S::useExternalMessage},
+        {"UseExternalMessage", &S::announceOnDesktop},
         {"UseModalMessage", &S::useModalMessage},
         {"RepeatAlarmInterval", &S::repeatAlarmInterval},
         {"LogEvents", &S::logEvents},

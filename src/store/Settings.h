@@ -23,7 +23,9 @@ struct Settings {
     bool noTray = false;
     bool multiUser = false;
     bool monitorClipboard = false;
-    bool useExternalMessage = false;
+    // Reminders are also announced through the desktop's notification service (kept under
+    // the name of the message program the setting once chose).
+    bool announceOnDesktop = true;
     bool useModalMessage = false;
     int repeatAlarmInterval = 0; // seconds; 0 plays the alarm once
     bool logEvents = false;

@@ -13,6 +13,7 @@
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
 
+#include <QDBusConnection>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,58 @@
 
 using namespace store;
 using scheduler::MessageWindow;
+
+namespace {
+
+// The desktop's notification service, as the test's own on its session bus: it records what
+// it is asked to show and presses a notice's buttons when told.
+class NotificationServer final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notice {
+        QString app, icon, title, text;
+        QStringList actions;
+        QVariantMap hints;
+        int timeout;
+    };
+    QList<Notice> notices;
+
+    bool start()
+    {
+        return m_bus.isConnected() &&
+               m_bus.registerObject("/org/freedesktop/Notifications", this,
+                                    QDBusConnection::ExportAllSlots |
+                                        QDBusConnection::ExportAllSignals) &&
+               m_bus.registerService("org.freedesktop.Notifications");
+    }
+    ~NotificationServer() override
+    {
+        m_bus.unregisterService("org.freedesktop.Notifications");
+        QDBusConnection::disconnectFromBus(m_bus.name());
+    }
+    void press(uint id, const QString &key) { emit ActionInvoked(id, key); }
+
+public slots:
+    uint Notify(const QString &app, uint, const QString &icon, const QString &title,
+                const QString &text, const QStringList &actions, const QVariantMap &hints,
+                int timeout)
+    {
+        notices << Notice{app, icon, title, text, actions, hints, timeout};
+        return uint(notices.size());
+    }
+    QStringList GetCapabilities() { return {"actions", "body"}; }
+
+signals:
+    void ActionInvoked(uint id, const QString &key);
+
+private:
+    QDBusConnection m_bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification-server");
+};
+
+} // namespace
 
 class TestMessageWindow final : public QObject {
     Q_OBJECT
@@ -39,7 +92,9 @@ private slots:
     void alarmRepeatsOnlyForTasksWithOne_data();
     void alarmRepeatsOnlyForTasksWithOne();
     void plainMessageBox();
-    void externalProgramGetsTheTextUnchanged();
+    void announcedOnTheDesktop_data();
+    void announcedOnTheDesktop();
+    void escapeClosesTheWindow();
     void modalWindow();
     void messagesAreLogged();
     void messagesThatComeTogetherCascade();
@@ -196,12 +251,59 @@ void TestMessageWindow::plainMessageBox()
     QVERIFY(!m_data->readFile("POSITION.INI").contains("[ShowMessage]"));
 }
 
-void TestMessageWindow::externalProgramGetsTheTextUnchanged()
+void TestMessageWindow::announcedOnTheDesktop_data()
 {
-    settings().useExternalMessage = true;
-    show("Quote", "He said \"hello\"   ");
-    QVERIFY(!window());
-    QCOMPARE(m_launcher->lastCommand(), QString("TLMsg.EXE \"He said \"hello\"\""));
+    QTest::addColumn<QString>("alarm");
+    QTest::addColumn<QString>("pressed"); // the notice's button pressed
+    QTest::newRow("a reminder, snoozed from the notice") << ""
+                                                         << "snooze";
+    QTest::newRow("an alarm, done from the notice") << "BEEP"
+                                                    << "done";
+}
+
+void TestMessageWindow::announcedOnTheDesktop()
+{
+    QFETCH(QString, alarm);
+    QFETCH(QString, pressed);
+    NotificationServer server;
+    QVERIFY(server.start());
+    show("Take the pills", "Two of them", alarm);
+    QTRY_COMPARE(server.notices.size(), 1);
+    const NotificationServer::Notice notice = server.notices.front();
+    QCOMPARE(notice.app, QString("Tallimer 97"));
+    QCOMPARE(notice.icon, QString("tallimer97"));
+    QCOMPARE(notice.title, QString("Take the pills"));
+    QCOMPARE(notice.text, QString("Two of them"));
+    QCOMPARE(notice.actions, (QStringList{"snooze", "Snooze", "done", "Done"}));
+    const bool urgent = !alarm.isEmpty();
+    QCOMPARE(notice.hints.value("urgency").toInt(), urgent ? 2 : 1);
+    QCOMPARE(notice.timeout, urgent ? 0 : -1);
+    QVERIFY(window()); // the window shows as well
+
+    server.press(1, pressed);
+    QTRY_COMPARE(scheduler::openMessageCount(), 0);
+    const QVariantList snoozes =
+        columnInKeyOrder(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::Description);
+    QCOMPARE(snoozes.size(), pressed == "snooze" ? 1 : 0);
+
+    // Turned off in Setup: the window alone. The next notice sent is the one after it.
+    settings().announceOnDesktop = false;
+    show("Quietly", "");
+    QVERIFY(window());
+    settings().announceOnDesktop = true;
+    show("Loudly", "");
+    QTRY_COMPARE(server.notices.size(), 2);
+    QCOMPARE(server.notices.back().title, QString("Loudly"));
+}
+
+void TestMessageWindow::escapeClosesTheWindow()
+{
+    show("Dentist", "At 10");
+    m_area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_area));
+    window()->findChild<QPlainTextEdit *>()->setFocus();
+    QTest::keyClick(window()->findChild<QPlainTextEdit *>(), Qt::Key_Escape);
+    QTRY_COMPARE(scheduler::openMessageCount(), 0);
 }
 
 void TestMessageWindow::modalWindow()
