@@ -43,7 +43,8 @@ QString contactAsText(const store::Record &contact)
                             part("Email: ", C_::Email),
                             part("Web Site: ", C_::WebSite),
                             part("Category: ", C_::ContactCategory)};
-    return parts.join(u'\r') + u'\r';
+    // A part a line, with the line ends editors and terminals here read.
+    return parts.join(u'\n') + u'\n';
 }
 
 namespace {

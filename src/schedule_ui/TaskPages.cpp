@@ -70,7 +70,7 @@ const std::map<int, FieldDecl> &fields()
         add({"&Time:", SCH::Time, Edit::Time, nullptr, false, "Next Time to Perform Task"});
         add({"Date Last Performed:", SCH::LastRunDate, Edit::DateDisplay});
         add({"Time:", SCH::LastRunTime, Edit::TimeDisplay});
-        add(check("&Skip Next Time", SCH::SkipNextTime, "Skip next occurance of this task"));
+        add(check("&Skip Next Time", SCH::SkipNextTime, "Skip next occurrence of this task"));
         add({"Ad&vance Warning Date:", SCH::AdvanceWarnDate, Edit::Date});
         add({"Time:", SCH::AdvanceWarnTime, Edit::Time});
         add(check("Alarm", SCH::Alarm, "Play a WAV file as an alarm"));

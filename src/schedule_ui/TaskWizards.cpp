@@ -131,7 +131,7 @@ WizardStep rescheduledWhenStep()
                 warningLine(),
                 {{NoteItem{"Leave blank for no warning that this task will occur."}}},
                 {{taskField(SCH::SkipNextTime,
-                            "&Skip next regular occurance of task being copied")}}}}}},
+                            "&Skip next regular occurrence of task being copied")}}}}}},
             "When to do it..."};
 }
 

@@ -41,8 +41,9 @@ About::About(std::function<void()> openWindowTitles, QWidget *parent) : QDialog(
     setWindowTitle(QStringLiteral("About"));
     auto *logo = new QLabel;
     logo->setPixmap(toolkit::ownIcon("tallimer97").pixmap(64, 64));
-    auto *title = new QLabel(QStringLiteral("<h2>Tallimer 97</h2>Version 1.5<br>"
-                                            "A personal scheduler and organiser"));
+    auto *title = new QLabel(QStringLiteral("<h2>Tallimer 97</h2>Version %1<br>"
+                                            "A personal scheduler and organiser")
+                                 .arg(QLatin1String(TL97_VERSION)));
     auto *close = new QPushButton(QStringLiteral("Cl&ose"), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -39,7 +39,7 @@ class Frame final : public QMainWindow {
 
 public:
     static constexpr const char *BaseTitle = "Tallimer 97";
-    static constexpr const char *Version = "1.5";
+    static constexpr const char *Version = TL97_VERSION; // one number: the project's
     static constexpr const char *Section = "Main";
     static constexpr const char *FirstTip = "Double-click here to restore";
 

@@ -64,7 +64,7 @@ ReportPreview::ReportPreview(const std::vector<ReportPage> &pages, QSizeF pageSi
         m_zooms->addItem(QStringLiteral("%1%").arg(z), z);
     QPushButton *mark =
         addButton(tools, QStringLiteral("&Mark"), QStringLiteral("Mark This Page"), this);
-    QPushButton *save = addButton(tools, QStringLiteral("&Save as Metafile.."), QString(), this);
+    QPushButton *save = addButton(tools, QStringLiteral("&Save Page as SVG.."), QString(), this);
     QPushButton *print = addButton(tools, QStringLiteral("P&rint.."), QString(), this);
     QPushButton *exit = addButton(tools, QStringLiteral("E&xit (Cancel Print)"), QString(), this);
     tools->addStretch();
@@ -193,7 +193,7 @@ bool ReportPreview::savePage(const QString &fileName) const
 
 void ReportPreview::askSaveFile()
 {
-    QString name = chooseFileToSave(this, QStringLiteral("Save Current Page to MetaFile..."),
+    QString name = chooseFileToSave(this, QStringLiteral("Save Current Page as SVG..."),
                                     QString(), QStringLiteral("Scalable Vector Graphics (*.svg)"));
     if (name.isEmpty())
         return;

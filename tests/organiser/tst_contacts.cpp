@@ -172,8 +172,8 @@ void TestContacts::copyToClipboardEndsEachPartWithACarriageReturn()
     m_window->list()->highlight(0);
     m_window->button("&Copy to Clipboard")->click();
     QCOMPARE(QApplication::clipboard()->text(),
-             "Smith\rAnna\r1 High Street\r\r\rAB1 2CD\rWork Phone: 555 1000\rHome Phone:\rFax:\r"
-             "Other Phone:\rEmail: anna@example.org\rWeb Site:\rCategory: Friends\r");
+             "Smith\nAnna\n1 High Street\n\n\nAB1 2CD\nWork Phone: 555 1000\nHome Phone:\nFax:\n"
+             "Other Phone:\nEmail: anna@example.org\nWeb Site:\nCategory: Friends\n");
 }
 
 void TestContacts::aTabListsOnlyContactsWithSomethingInItsOrder_data()

@@ -175,7 +175,7 @@ void TestReportLayout::recordTallerThanAPageGoesOnOverPages()
         QCOMPARE(texts(page, ReportPage::Style::Title), QStringList{"To Do"});
 }
 
-// "Save as Metafile..": the page shown, as an SVG picture with its text.
+// "Save Page as SVG..": the page shown, as an SVG picture with its text.
 void TestReportLayout::pageSavedAsAPicture()
 {
     ReportLayout layout(toDoReport(), "To Do", QSizeF(595, 842), 0, "d3");
