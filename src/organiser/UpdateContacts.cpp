@@ -6,6 +6,7 @@
 #include "store/KeyRead.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
+#include "store/RecordIo.h"
 #include "store/Store.h"
 #include "store/tables/Contact.h"
 #include "store/tables/ContactCategories.h"
@@ -129,16 +130,18 @@ bool ContactForm::categoryListed()
     const QString typed = contact.text(C_::ContactCategory).trimmed();
     if (typed.isEmpty() || findCategory(typed))
         return true;
+    // Yes adds the category as typed: the answer is the confirmation, no form asks again.
     if (m_ctx.messages().confirm(QStringLiteral("Category not found"),
                                  QStringLiteral("Add new category?")) == store::Button::Yes) {
-        store::Record &category = m_ctx.record(TableId::ContactCategories);
-        category.clear();
+        store::Record category(CC::table());
         category.setText(CC::ContactCategory, typed);
-        m_ctx.request = store::Request::Insert;
-        RecordForm::run(UpdateContactCategories(), m_ctx, this);
+        const store::StoreError e =
+            store::addRecord(*m_ctx.connection(TableId::ContactCategories), &category);
         editor->setChoices(contactCategoryNames(m_ctx));
+        // Added meanwhile by another window or program, it is as good as added here.
         if (findCategory(typed))
             return true;
+        m_ctx.messages().show(14, store::argsFor(TableId::ContactCategories, e));
     }
     m_pages->tabs()->setCurrentIndex(0);
     editor->focusWidget()->setFocus();

@@ -416,6 +416,11 @@ void SearchSchedule::markMatches(bool mark)
     if (found == 0) {
         m_ctx.messages().notify(Caption, QStringLiteral("There are no matching records!"));
     } else if (found > 0) {
+        m_ctx.messages().notify(
+            Caption, QStringLiteral("%L1 %2 %3.")
+                         .arg(found)
+                         .arg(found == 1 ? QStringLiteral("task") : QStringLiteral("tasks"))
+                         .arg(mark ? QStringLiteral("marked") : QStringLiteral("unmarked")));
         // The criteria are done with: the search buttons no longer act.
         m_phase = Phase::Done;
         m_searchType->setEnabled(false);

@@ -257,16 +257,8 @@ void TestContacts::typedCategoryIsLookedUpOrOfferedToBeAdded()
     auto *category = changing->findChild<QComboBox *>("ContactCategory");
     category->setEditText(typed);
     m_data->messages().answerNext(Button(answer));
-    // Yes opens the category form with the name typed, which the user confirms.
-    QString offered;
-    if (Button(answer) == Button::Yes)
-        onNextModal(this, [&offered](QWidget *w) {
-            offered = w->findChild<QLineEdit *>("ContactCategory")->text();
-            qobject_cast<QDialog *>(w)->accept();
-        });
+    // Yes adds the category as typed: no second confirmation.
     changing->accept();
-    if (Button(answer) == Button::Yes)
-        QCOMPARE(offered, "Clients");
     QCOMPARE(changing->isVisible(), !saved);
     if (!saved) {
         QCOMPARE(m_data->messages().shown().back().caption, "Category not found");

@@ -317,6 +317,7 @@ void TestSearchSchedule::selectThenUnselectLeavesNoMark()
     type(SCH::Description, "dent");
     m_search->select();
     QCOMPARE(marked(), (QList<qint64>{m_positions[1], m_positions[3]}));
+    QCOMPARE(lastMessage(), QString("2 tasks marked."));
     // The criteria are done with: the search buttons no longer act.
     m_search->askMatchType();
     QCOMPARE(marked().size(), 2);
@@ -326,6 +327,7 @@ void TestSearchSchedule::selectThenUnselectLeavesNoMark()
     type(SCH::Description, "DENTIST");
     m_search->unselect();
     QCOMPARE(marked(), QList<qint64>());
+    QCOMPARE(lastMessage(), QString("2 tasks unmarked."));
 }
 
 void TestSearchSchedule::selectCanClearTheOldMarksFirst()
@@ -336,7 +338,9 @@ void TestSearchSchedule::selectCanClearTheOldMarksFirst()
         type(SCH::Description, "gym");
         m_data->messages().answerNext(answer);
         m_search->select();
-        QCOMPARE(m_data->messages().shown().back().text, QString("Clear old selections first?"));
+        const auto &shown = m_data->messages().shown();
+        QCOMPARE(shown.at(shown.size() - 2).text, QString("Clear old selections first?"));
+        QCOMPARE(shown.back().text, QString("1 task marked."));
         const QList<qint64> expected = answer == Button::No
                                            ? QList<qint64>{m_positions[2], m_positions[4]}
                                            : QList<qint64>{m_positions[4]};
