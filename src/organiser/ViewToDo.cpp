@@ -7,6 +7,7 @@
 #include "store/Dates.h"
 #include "store/KeyRead.h"
 #include "store/Settings.h"
+#include "store/Text.h"
 #include "store/tables/Categories.h"
 #include "store/tables/Todo.h"
 #include "toolkit/Icons.h"
@@ -87,7 +88,13 @@ ListDecl ToDoList::declaration()
               if (pick(schedule_ui::SelectCategories(), ctx, window) != store::Response::Completed)
                   return;
               *category = ctx.record(TableId::Categories).text(CAT::Category);
-              static_cast<ListWindow *>(window)->selectTab(ByCategory);
+              auto *list = static_cast<ListWindow *>(window);
+              // The tab names the category it lists.
+              list->setTabTitle(ByCategory,
+                                QStringLiteral("Cate&gory: %1")
+                                    .arg(store::withoutTrailingBlanks(*category).replace(
+                                        u'&', QStringLiteral("&&"))));
+              list->selectTab(ByCategory);
           },
           false, ByCategory},
          {Action::Close, "Cl&ose", "Close this window"}},

@@ -8,12 +8,14 @@
 #include "store/Connection.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
+#include "store/KeyRead.h"
 #include "store/MessagePresenter.h"
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
 #include "store/Settings.h"
 #include "store/Tables.h"
 #include "store/Text.h"
+#include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
 #include "toolkit/WindowPositions.h"
@@ -36,6 +38,7 @@
 
 namespace scheduler {
 
+namespace CAT = store::CAT;
 namespace SCH = store::SCH;
 namespace TDO = store::TDO;
 using store::TableId;
@@ -219,11 +222,35 @@ void MessageWindow::checkRepeat()
     m_nextRepeat = now.addSecs(interval);
 }
 
+namespace {
+
+// Snoozed copies are filed under "Snooze": the category is listed wherever categories are,
+// so the copies can be found by it.
+void fileUnderSnooze(store::RecordContext &ctx)
+{
+    const store::TableUse use(ctx, TableId::Categories);
+    if (!use.isOpen())
+        return;
+    store::Connection &c = *ctx.connection(TableId::Categories);
+    store::Record category(CAT::table());
+    if (store::KeyRead(CAT::table(), CAT::KEYCATEGORY)
+            .whereNoCase(CAT::Category, QStringLiteral("Snooze"))
+            .first(c, &category)
+            .is(store::ErrorCode::RecordNotAvailable)) {
+        category.setText(CAT::Category, QStringLiteral("Snooze"));
+        // Added meanwhile elsewhere, it is there all the same.
+        [[maybe_unused]] const store::StoreError e = store::addRecord(c, &category);
+    }
+}
+
+} // namespace
+
 void MessageWindow::snooze()
 {
     const store::TableUse use(m_ctx, TableId::Schedule);
     if (!use.isOpen())
         return;
+    fileUnderSnooze(m_ctx);
     const QDateTime now = m_services.clock.now();
     qint64 date = store::dates::dayNumber(now.date());
     qint64 time = store::dates::timeValue(now.time()) + SnoozeHundredths;

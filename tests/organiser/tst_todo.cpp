@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 
 using namespace store;
@@ -245,6 +246,8 @@ void TestToDo::categoryTabIgnoresCaseAndGivesItsSpelling()
     onNextModal(this, pickWork);
     m_window->button("P&ick")->click();
     QCOMPARE(shownTexts(), QStringList{"Report"});
+    QCOMPARE(m_window->findChild<QTabBar *>()->tabText(ToDoList::ByCategory),
+             QString("Cate&gory: Work"));
     onNextModal(this, pickWork);
     m_window->button("P&ick")->click();
     QCOMPARE(startedAt, (QStringList{"General", "Work"}));

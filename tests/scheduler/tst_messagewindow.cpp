@@ -10,6 +10,7 @@
 #include "store/EventLog.h"
 #include "store/OpenTable.h"
 #include "store/Settings.h"
+#include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
 
@@ -179,6 +180,11 @@ void TestMessageWindow::snoozePastMidnight()
     QCOMPARE(dates::toDate(task.number(SCH::Date)), QDate(1997, 5, 2));
     QCOMPARE(dates::toTime(task.number(SCH::Time)), QTime(0, 5));
     QCOMPARE(task.text(SCH::Category), QString("Snooze"));
+    // The category is listed, so the copies can be found by it.
+    RecordContext categories(m_data->store());
+    QVERIFY(OpenTable(categories, TableId::Categories));
+    QVERIFY(columnInKeyOrder(categories, TableId::Categories, CAT::KEYCATEGORY, CAT::Category)
+                .contains("Snooze"));
     QCOMPARE(task.text(SCH::Description), QString("Take the pills"));
     QCOMPARE(task.text(SCH::Message), QString("Two of them"));
     QCOMPARE(task.text(SCH::TaskType), QString("Display Message"));
