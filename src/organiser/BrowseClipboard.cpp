@@ -36,13 +36,15 @@ namespace {
 constexpr int ShownChars = 255;
 constexpr int ViewedChars = 100000;
 
-// The text on one line of the list: its first characters, line ends shown as blanks, and
-// whether the text was longer than an entry keeps.
+// The text on one line of the list: its first characters, each line break shown by a mark
+// of one (a blank would run the lines together), and whether the text was longer than an
+// entry keeps.
 QString listedText(const store::Record &entry)
 {
     QString shown = store::cutToChars(entry.text(CLI::ClipContents), ShownChars)
-                        .replace(u'\n', u' ')
-                        .remove(u'\r');
+                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        .replace(u'\r', u'\n')
+                        .replace(u'\n', QStringLiteral(" \u23CE "));
     return entry.number(CLI::CLIPCUT) ? QStringLiteral("[Cut] ") + shown : shown;
 }
 
@@ -109,7 +111,8 @@ ListDecl BrowseClipboard()
         "BrowseClipboard",
         "Browse Clipboard Saver",
         TableId::Clipboard,
-        {{"By Date", CLI::KEYCLIPDATE}, {"By Content", CLI::KEYCLIPTEXT}},
+        // The newest text first, under the ones kept.
+        {{"By Date", CLI::KEYCLIPDATE, nullptr, true}, {"By Content", CLI::KEYCLIPTEXT}},
         {{"", CLI::CLIPKEEP, 2, Show::Picture, nullptr, keptLook},
          {"Text", CLI::ClipContents, 60, Show::Text, nullptr, nullptr, listedText}},
         {{Action::Custom, "&Copy to Clipboard", "Put the highlighted text on the clipboard",

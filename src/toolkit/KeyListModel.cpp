@@ -43,10 +43,11 @@ KeyListModel::KeyListModel(store::RecordContext &ctx, store::TableId table,
       m_lookup(lookup), m_datePicture(store::settings().dateFormat)
 {}
 
-void KeyListModel::setOrder(int key, Filter filter)
+void KeyListModel::setOrder(int key, Filter filter, bool reversed)
 {
     m_key = key;
     m_filter = std::move(filter);
+    m_reversed = reversed;
 }
 
 KeyRead KeyListModel::baseRead() const
@@ -55,6 +56,16 @@ KeyRead KeyListModel::baseRead() const
     if (m_filter)
         m_filter(r);
     return r;
+}
+
+KeyRead KeyListModel::downRead() const
+{
+    return m_reversed ? baseRead().backward() : baseRead();
+}
+
+KeyRead KeyListModel::upRead() const
+{
+    return m_reversed ? baseRead() : baseRead().backward();
 }
 
 bool KeyListModel::read(const KeyRead &r, std::vector<Record> *rows)
@@ -79,8 +90,8 @@ int KeyListModel::reload(const Record *at)
         return showFirst();
     std::vector<Record> before;
     std::vector<Record> after;
-    if (!read(baseRead().after(*at).backward().limit(PageRows / 2), &before) ||
-        !read(baseRead().at(*at).limit(PageRows), &after))
+    if (!read(upRead().after(*at).limit(PageRows / 2), &before) ||
+        !read(downRead().at(*at).limit(PageRows), &after))
         return m_rows.empty() ? -1 : 0;
     const int found = int(before.size());
     const bool atStart = int(before.size()) < PageRows / 2;
@@ -97,7 +108,7 @@ int KeyListModel::reload(const Record *at)
 int KeyListModel::showFirst()
 {
     std::vector<Record> rows;
-    if (!read(baseRead().limit(PageRows), &rows))
+    if (!read(downRead().limit(PageRows), &rows))
         return m_rows.empty() ? -1 : 0;
     const bool atEnd = int(rows.size()) < PageRows;
     replace(std::move(rows), true, atEnd);
@@ -107,7 +118,7 @@ int KeyListModel::showFirst()
 int KeyListModel::showLast()
 {
     std::vector<Record> rows;
-    if (!read(baseRead().backward().limit(PageRows), &rows))
+    if (!read(upRead().limit(PageRows), &rows))
         return m_rows.empty() ? -1 : 0;
     const bool atStart = int(rows.size()) < PageRows;
     std::reverse(rows.begin(), rows.end());
@@ -118,8 +129,8 @@ int KeyListModel::showLast()
 store::StoreError KeyListModel::endpoints(Record *first, Record *last) const
 {
     store::Connection &c = *m_ctx.connection(m_table);
-    store::StoreError e = baseRead().first(c, first);
-    return e.ok() ? baseRead().backward().first(c, last) : e;
+    store::StoreError e = downRead().first(c, first);
+    return e.ok() ? upRead().first(c, last) : e;
 }
 
 int KeyListModel::showFraction(double fraction)
@@ -148,7 +159,7 @@ int KeyListModel::fetchBefore()
     if (m_atStart || m_rows.empty())
         return 0;
     std::vector<Record> rows;
-    if (!read(baseRead().after(m_rows.front()).backward().limit(PageRows), &rows))
+    if (!read(upRead().after(m_rows.front()).limit(PageRows), &rows))
         return 0;
     m_atStart = int(rows.size()) < PageRows;
     if (rows.empty())
@@ -165,7 +176,7 @@ int KeyListModel::fetchAfter()
     if (m_atEnd || m_rows.empty())
         return 0;
     std::vector<Record> rows;
-    if (!read(baseRead().after(m_rows.back()).limit(PageRows), &rows))
+    if (!read(downRead().after(m_rows.back()).limit(PageRows), &rows))
         return 0;
     m_atEnd = int(rows.size()) < PageRows;
     if (rows.empty())

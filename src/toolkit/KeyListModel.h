@@ -32,7 +32,8 @@ public:
 
     store::TableId table() const { return m_table; }
     int key() const { return m_key; }
-    void setOrder(int key, Filter filter);
+    // The rows in the key's order, or from its end when reversed.
+    void setOrder(int key, Filter filter, bool reversed = false);
 
     // Fills the model around the record (by its key values and position), or with the first
     // rows when there is none. Returns the row of that record, or of the first one after it in
@@ -70,6 +71,9 @@ public:
 
 private:
     store::KeyRead baseRead() const;
+    // Reads in the list's order, down or up the list.
+    store::KeyRead downRead() const;
+    store::KeyRead upRead() const;
     bool read(const store::KeyRead &read, std::vector<store::Record> *rows);
     void replace(std::vector<store::Record> rows, bool atStart, bool atEnd);
     store::StoreError endpoints(store::Record *first, store::Record *last) const;
@@ -88,6 +92,7 @@ private:
     QString m_datePicture;
     int m_key = 0;
     Filter m_filter;
+    bool m_reversed = false;
     std::deque<store::Record> m_rows;
     bool m_atStart = true;
     bool m_atEnd = true;

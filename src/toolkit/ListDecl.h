@@ -59,6 +59,7 @@ struct TabDecl {
     const char *title; // nullptr for the one order of a list that shows no tabs
     int key;
     Filter filter = nullptr;
+    bool reversed = false; // the key's order from its end: newest first, say
 };
 
 // What a list's button does. Copy opens the form to insert a new record that starts as a copy

@@ -286,7 +286,7 @@ void ListWindow::changeHighlighted(const std::function<void(store::Record &)> &c
 void ListWindow::startAtCallersRecord()
 {
     const TabDecl &first = m_decl.tabs.front();
-    m_model->setOrder(first.key, first.filter);
+    m_model->setOrder(first.key, first.filter, first.reversed);
     const store::Record &callers = m_ctx.record(m_decl.table);
     const int leading = store::tableDef(m_decl.table).keys.at(first.key).components.front();
     reload(!m_own && !callers.isBlank(leading) ? &callers : nullptr);
@@ -297,7 +297,7 @@ void ListWindow::chooseTab(int tab)
     if (tab < 0 || tab >= int(m_decl.tabs.size()))
         return;
     const TabDecl &t = m_decl.tabs[std::size_t(tab)];
-    m_model->setOrder(t.key, t.filter);
+    m_model->setOrder(t.key, t.filter, t.reversed);
     reload();
 }
 

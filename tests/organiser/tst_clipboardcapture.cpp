@@ -46,6 +46,7 @@ private slots:
     void aTextLongerThanAnEntryIsCutAndSaysSo();
     void theViewerShowsALargeTextsBeginning();
     void entriesSignedByCapitalsAreSignedAgainOnce();
+    void byDateListsTheNewestFirst();
     void byContentListsTheTextsInTheirOrder();
     void theOldestUnkeptEntriesMakeRoom();
     void nothingWhileMonitoringIsOff();
@@ -351,6 +352,32 @@ void TestClipboardCapture::entriesSignedByCapitalsAreSignedAgainOnce()
              QString("unchanged"));
 }
 
+void TestClipboardCapture::byDateListsTheNewestFirst()
+{
+    // More than the list reads at once, so that it pages on downwards into older texts.
+    constexpr int Texts = 150;
+    for (int i = 0; i < Texts; ++i)
+        QVERIFY(addEntry(QStringLiteral("Text %1\nits second line").arg(i),
+                         {{CLI::CLIPDATE, 80000 + i / 100}, {CLI::CLIPTIME, 1 + i % 100}})
+                    .ok());
+    QVERIFY(addEntry("Kept", {{CLI::CLIPDATE, 70000}, {CLI::CLIPKEEP, 1}}).ok());
+    toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
+    list.show();
+    toolkit::KeyListModel *model = list.list()->model();
+    const auto text = [model](int row) { return model->index(row, 1).data().toString(); };
+    QCOMPARE(text(0), QString("Kept"));
+    // A line break shows as a mark of one, not as a blank.
+    QCOMPARE(text(1), QString("Text 149 \u23CE its second line"));
+    QCOMPARE(text(2), QString("Text 148 \u23CE its second line"));
+    while (model->fetchAfter() > 0) {
+    }
+    QCOMPARE(model->rowCount(), Texts + 1);
+    QCOMPARE(text(Texts), QString("Text 0 \u23CE its second line"));
+    // Ends: the top is the newest, the bottom the oldest.
+    QCOMPARE(text(model->showLast()), QString("Text 0 \u23CE its second line"));
+    QCOMPARE(text(model->showFirst()), QString("Kept"));
+}
+
 void TestClipboardCapture::byContentListsTheTextsInTheirOrder()
 {
     for (const char *text : {"zebra crossing", "Apple pie", "mango"})
@@ -398,15 +425,15 @@ void TestClipboardCapture::aTextMarkedSaveOutlivesTheLimit()
         copy(text);
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
-    list.list()->highlight(0); // the oldest
+    list.list()->highlight(2); // the oldest: the newest come first
     QCOMPARE(list.list()->highlighted()->text(CLI::ClipContents), "Alpha");
     list.button("&Toggle Save")->click();
     copy("Delta");
     QCOMPARE(stored(), (QStringList{"Gamma", "Delta", "Alpha"})); // not kept ones first
     list.reload();
-    // The list shows which one is kept.
-    QVERIFY(!list.list()->model()->index(2, 0).data(Qt::DecorationRole).isNull());
-    QVERIFY(list.list()->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+    // The list shows which one is kept, above the others.
+    QVERIFY(!list.list()->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+    QVERIFY(list.list()->model()->index(1, 0).data(Qt::DecorationRole).isNull());
 }
 
 void TestClipboardCapture::copyBackPutsTheTextAsKept_data()
@@ -416,7 +443,7 @@ void TestClipboardCapture::copyBackPutsTheTextAsKept_data()
     QTest::addColumn<QString>("copied");
     QTest::newRow("lines and letters of other alphabets")
         << "First line\nÄpfel, € 5, Привет\r\nlast"
-        << "First line Äpfel, € 5, Привет last"
+        << "First line \u23CE Äpfel, € 5, Привет \u23CE last"
         << "First line\nÄpfel, € 5, Привет\r\nlast";
     QTest::newRow("trailing blanks dropped") << "Kept   "
                                              << "Kept   "
@@ -430,8 +457,9 @@ void TestClipboardCapture::copyBackPutsTheTextAsKept()
     QGuiApplication::clipboard()->setText("something else");
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
-    list.list()->highlight(0);
-    QTEST(list.list()->model()->index(0, 1).data().toString(), "listed");
+    const int oldest = list.list()->model()->rowCount() - 1; // under the text copied since
+    list.list()->highlight(oldest);
+    QTEST(list.list()->model()->index(oldest, 1).data().toString(), "listed");
     list.button("&Copy to Clipboard")->click();
     QTEST(QGuiApplication::clipboard()->text(), "copied");
 }
@@ -442,7 +470,7 @@ void TestClipboardCapture::deletingAKeptTextAsksFirst()
     QVERIFY(addEntry("Other", {{CLI::CLIPDATE, 2}}).ok());
     toolkit::ListWindow list(organiser::BrowseClipboard(), m_data->store());
     list.show();
-    list.list()->highlight(0); // "Other": not kept, first by date
+    list.list()->highlight(1); // "Other": not kept, under the kept one
     list.button("&Delete")->click();
     QVERIFY(m_data->messages().shown().empty());
     QCOMPARE(stored(), QStringList{"Kept"});
