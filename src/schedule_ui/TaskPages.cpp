@@ -73,8 +73,10 @@ const std::map<int, FieldDecl> &fields()
         add(check("&Skip Next Time", SCH::SkipNextTime, "Skip next occurrence of this task"));
         add({"Ad&vance Warning Date:", SCH::AdvanceWarnDate, Edit::Date});
         add({"Time:", SCH::AdvanceWarnTime, Edit::Time});
-        add(check("Alarm", SCH::Alarm, "Play a WAV file as an alarm"));
-        add({"WAV File to Play:", SCH::AlarmFile});
+        add(check("Alarm", SCH::Alarm, "Play a sound as an alarm"));
+        FieldDecl alarmFile{"WAV File to Play:", SCH::AlarmFile};
+        alarmFile.blankMeans = "Blank: the desktop's alarm sound";
+        add(alarmFile);
         add(check("Wa&rn if not run on specified date", SCH::Warn));
         add(check("&Skip if not run at specified time (+/- 10 minutes)", SCH::SkipIfMissed));
         add(check("Be&fore performing task, give option to skip", SCH::UserSkip));

@@ -32,6 +32,18 @@ using store::TableId;
 
 namespace {
 
+// What a task's alarm plays: its file, the desktop beep, or the desktop's alarm sound when it
+// names none; blank without an alarm.
+QString alarmSound(const Record &task)
+{
+    if (!task.number(SCH::Alarm))
+        return {};
+    const QString file = store::withoutTrailingBlanks(task.text(SCH::AlarmFile));
+    if (file.trimmed().isEmpty())
+        return platform::DesktopAlarmSound;
+    return file.toUpper() == QLatin1String("BEEP") ? QStringLiteral("BEEP") : file;
+}
+
 bool showsMessage(const Record &task)
 {
     const QString type = task.text(SCH::TaskType);
@@ -113,11 +125,9 @@ void Dispatcher::askToRun(const Record &task, bool *skipped, bool log)
 
 void Dispatcher::playAlarm(const Record &task)
 {
-    if (!task.number(SCH::Alarm))
-        return;
-    const QString file = store::withoutTrailingBlanks(task.text(SCH::AlarmFile));
-    m_s.messages.sound.play(file.toUpper() == QLatin1String("BEEP") ? QStringLiteral("BEEP")
-                                                                    : file);
+    const QString sound = alarmSound(task);
+    if (!sound.isEmpty())
+        m_s.messages.sound.play(sound);
 }
 
 void Dispatcher::perform(const Record &task, bool startProgram,
@@ -129,8 +139,7 @@ void Dispatcher::perform(const Record &task, bool startProgram,
                                     ? task.text(SCH::Description)
                                     : task.text(SCH::Message);
         if (openMessageCount() < MostMessageWindows) {
-            messageHandOver() = {task.text(SCH::Description), message,
-                                 task.number(SCH::Alarm) ? task.text(SCH::AlarmFile) : QString()};
+            messageHandOver() = {task.text(SCH::Description), message, alarmSound(task)};
             ShowMessage(m_s.messages);
         } else {
             m_s.ctx.messages().plain(QString(), store::withoutTrailingBlanks(message));

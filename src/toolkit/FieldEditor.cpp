@@ -154,6 +154,8 @@ FieldEditor::FieldEditor(const FieldDecl &decl, const store::TableDef &table, QO
         if (decl.edit == Edit::Text) {
             line->setMaxLength(2 * chars);
             line->setValidator(new WholeCharacters(chars, line));
+            if (decl.blankMeans)
+                line->setPlaceholderText(text(decl.blankMeans));
         }
         line->setMinimumWidth(line->fontMetrics().averageCharWidth() * std::min(chars, 60) + 12);
         connect(line, &QLineEdit::editingFinished, this, &FieldEditor::finishEditing);

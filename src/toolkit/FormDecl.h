@@ -32,6 +32,7 @@ struct FieldDecl {
     int optionRows = 0;                     // options in columns of so many; 0: in one row
     int digits = 6;                         // for Number
     bool negative = false;                  // for Number: below zero too
+    const char *blankMeans = nullptr;       // for Text: shown in the field while it is blank
 };
 
 struct FormDecl {

@@ -29,6 +29,7 @@ private slots:
     void shellOpen_data();
     void shellOpen();
     void sounds();
+    void desktopAlarmSound();
 
 private:
     QTemporaryDir m_dir;
@@ -233,6 +234,38 @@ void TestProcesses::sounds()
     wave.write(data);
     wave.close();
     QCOMPARE(player->play(wave.fileName()), !QMediaDevices::audioOutputs().isEmpty());
+}
+
+// An alarm without a file of its own: the sound theme's alarm, found in the desktop's data
+// folders, else the program's own tone.
+void TestProcesses::desktopAlarmSound()
+{
+    const QString themes = m_dir.filePath("data");
+    const QString stereo = themes + "/sounds/freedesktop/stereo/";
+    QVERIFY(QDir().mkpath(stereo));
+    qputenv("XDG_DATA_HOME", m_dir.filePath("home-data").toUtf8());
+    qputenv("XDG_DATA_DIRS", themes.toUtf8());
+    qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
+    QCOMPARE(themeSoundFile(DesktopAlarmSound), QString());
+    QFile themed(stereo + "alarm-clock-elapsed.oga");
+    QVERIFY(themed.open(QIODevice::WriteOnly));
+    themed.close();
+    QCOMPARE(themeSoundFile(DesktopAlarmSound), themed.fileName());
+    QFile off(stereo + "alarm-clock-elapsed.disabled"); // the theme's way of turning it off
+    QVERIFY(off.open(QIODevice::WriteOnly));
+    off.close();
+    QCOMPARE(themeSoundFile(DesktopAlarmSound), QString());
+
+    const QString tone = ownAlarmToneFile();
+    QVERIFY(tone.startsWith(m_dir.filePath("cache")));
+    QFile wave(tone);
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    const QByteArray header = wave.read(44);
+    QVERIFY(header.startsWith("RIFF") && header.mid(8, 8) == "WAVEfmt ");
+    QVERIFY(wave.size() > 22050 / 2);   // about a second of sound
+    QCOMPARE(ownAlarmToneFile(), tone); // written once
+    QCOMPARE(createSoundPlayer()->play(DesktopAlarmSound),
+             !QMediaDevices::audioOutputs().isEmpty());
 }
 
 QTEST_MAIN(TestProcesses)

@@ -109,6 +109,8 @@ private slots:
     void tasksDueTogetherGoOnePerTick();
     void onceTaskLeavesItsHistoryCopy();
     void lateTaskSkippedSilentlyByTheTenMinuteRule();
+    void alarmPlaysItsFileOrTheDesktopsAlarm_data();
+    void alarmPlaysItsFileOrTheDesktopsAlarm();
     void missedTaskQuestion_data();
     void missedTaskQuestion();
     void confirmationAnsweredNo();
@@ -209,6 +211,26 @@ void TestDispatcher::onceTaskLeavesItsHistoryCopy()
     QCOMPARE(copy.number(SCH::LastRunTime), at(9, 1));
     QCOMPARE(copy.text(SCH::Description), QString("Dentist"));
     QCOMPARE(copy.text(SCH::Message), QString("Bring the forms"));
+}
+
+void TestDispatcher::alarmPlaysItsFileOrTheDesktopsAlarm_data()
+{
+    QTest::addColumn<int>("alarm");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("played");
+    QTest::newRow("a file of its own") << 1 << "/s/bell.wav" << QStringList{"/s/bell.wav"};
+    QTest::newRow("the beep") << 1 << "beep" << QStringList{"BEEP"};
+    QTest::newRow("no file: the desktop's alarm") << 1 << "" << QStringList{"alarm-clock-elapsed"};
+    QTest::newRow("no alarm") << 0 << "/s/bell.wav" << QStringList{};
+}
+
+void TestDispatcher::alarmPlaysItsFileOrTheDesktopsAlarm()
+{
+    QFETCH(int, alarm);
+    QFETCH(QString, file);
+    addTask({{SCH::ID, 1}, {SCH::Alarm, alarm}, {SCH::AlarmFile, file}});
+    QVERIFY(tick());
+    QTEST(m_rig->sound.played, "played");
 }
 
 void TestDispatcher::lateTaskSkippedSilentlyByTheTenMinuteRule()

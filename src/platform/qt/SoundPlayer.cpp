@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QAudioOutput>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -31,6 +33,42 @@ public:
             QApplication::beep();
             return true;
         }
+        if (file == DesktopAlarmSound)
+            return playDesktopAlarm();
+        return playWave(file);
+    }
+
+private:
+    // The theme's sound is Ogg Vorbis, which only a media player decodes; where it cannot
+    // (no such decoder here), the program's own tone plays instead.
+    bool playDesktopAlarm()
+    {
+        const QString themed = themeSoundFile(DesktopAlarmSound);
+        if (themed.isEmpty() || isWave(themed))
+            return playWave(themed.isEmpty() ? ownAlarmToneFile() : themed);
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            qCInfo(lcSound) << "no audio output to play the alarm";
+            return false;
+        }
+        auto *player = new QMediaPlayer(&m_owner);
+        player->setAudioOutput(new QAudioOutput(player));
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this, player] {
+            qCInfo(lcSound) << "the theme's alarm cannot be played:" << player->errorString();
+            player->deleteLater();
+            playWave(ownAlarmToneFile());
+        });
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
+                         [player](QMediaPlayer::PlaybackState state) {
+                             if (state == QMediaPlayer::StoppedState)
+                                 player->deleteLater();
+                         });
+        player->setSource(QUrl::fromLocalFile(themed));
+        player->play();
+        return true;
+    }
+
+    bool playWave(const QString &file)
+    {
         if (!isWave(file)) {
             qCInfo(lcSound) << "not a sound file that can be played:" << file;
             return false;
@@ -55,7 +93,6 @@ public:
         return true;
     }
 
-private:
     QObject m_owner;
 };
 
