@@ -16,6 +16,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The database driver is a plugin: nothing links it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
+# The alarm without a file of its own plays the sound theme's, decoded by GStreamer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, fonts-dejavu-core, sound-theme-freedesktop, gstreamer1.0-plugins-base")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
