@@ -154,6 +154,9 @@ ListDecl ScheduleBrowser::declaration()
 
 ListWindow *ScheduleBrowser::open(store::Store &store, const TaskServices &services, QMdiArea *area)
 {
+    // One browser is enough: asked again, the open one comes to the front.
+    if (ListWindow *shown = raiseOpenList(area, Procedure))
+        return shown;
     auto *browser = new ScheduleBrowser(services);
     auto *window = new ListWindow(browser->declaration(), store);
     browser->attach(window);

@@ -17,6 +17,7 @@
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace schedule_ui {
 
@@ -336,6 +337,14 @@ TaskWizard *showAddWizard(TaskWizard::Kind kind, store::Store &store, const Task
         return nullptr;
     }
     wizard->show();
+    // Opened from the tray's menu, the frame comes back at the same moment: the wizard must
+    // still be the window the keys go to, once the frame is up too.
+    wizard->raise();
+    wizard->activateWindow();
+    QTimer::singleShot(0, wizard, [wizard] {
+        wizard->raise();
+        wizard->activateWindow();
+    });
     return wizard;
 }
 

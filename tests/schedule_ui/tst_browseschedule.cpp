@@ -7,6 +7,7 @@
 #include "platform/WindowSystem.h"
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
+#include "schedule_ui/Categories.h"
 #include "schedule_ui/QuickStart.h"
 #include "schedule_ui/SearchSchedule.h"
 #include "schedule_ui/SelectedDay.h"
@@ -30,6 +31,8 @@
 #include "toolkit/ListWindow.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -57,6 +60,7 @@ class TestBrowseSchedule final : public QObject {
 private slots:
     void init();
     void cleanup();
+    void askedAgainTheOpenBrowserComesForward();
     void rowsShowTheTaskState_data();
     void rowsShowTheTaskState();
     void eachViewListsItsTasks();
@@ -182,6 +186,20 @@ void TestBrowseSchedule::highlight(const QString &description)
     const int row = int(column(4).indexOf(description));
     QVERIFY(row >= 0);
     m_window->list()->highlight(row);
+}
+
+void TestBrowseSchedule::askedAgainTheOpenBrowserComesForward()
+{
+    QMdiArea area;
+    area.show();
+    const schedule_ui::TaskServices services{m_clock, m_sound, nullptr, &m_notices};
+    ListWindow *first = ScheduleBrowser::open(m_data->store(), services, &area);
+    ListWindow *other =
+        toolkit::showInArea(schedule_ui::BrowseCategories(services), m_data->store(), &area);
+    QCOMPARE(area.activeSubWindow()->widget(), other);
+    QCOMPARE(ScheduleBrowser::open(m_data->store(), services, &area), first);
+    QCOMPARE(area.subWindowList().size(), 2);
+    QCOMPARE(area.activeSubWindow()->widget(), first);
 }
 
 void TestBrowseSchedule::rowsShowTheTaskState_data()
