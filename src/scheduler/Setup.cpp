@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -159,8 +161,17 @@ QWidget *Setup::buildTab(const char *tab)
         // Not a setting of the data folder: the desktop's own entry for this user.
         m_sessionStart =
             new QCheckBox(QStringLiteral("Start with the desktop session, minimised to the tray"));
-        m_sessionStart->setChecked(platform::startsWithSession());
+        m_sessionStart->setChecked(sessionStartsThisFolder());
         form->addRow(m_sessionStart);
+        // One entry per user: it may start another data folder than this one.
+        if (const QString other = sessionStartsOtherFolder(); !other.isEmpty()) {
+            auto *note = new QLabel(
+                QStringLiteral("The session starts the data folder %1; ticked, it starts this "
+                               "one instead.")
+                    .arg(other));
+            note->setWordWrap(true);
+            form->addRow(note);
+        }
     }
     return page;
 }
@@ -269,10 +280,36 @@ void Setup::resetWindowSettings()
     }
 }
 
+namespace {
+
+// The data folder the session's entry starts; blank without an entry.
+QString sessionFolder()
+{
+    const std::optional<QStringList> command = platform::sessionStartCommand();
+    if (!command)
+        return {};
+    const qsizetype at = command->indexOf(QStringLiteral("--data-dir"));
+    return QDir::cleanPath(command->value(at < 0 ? command->size() : at + 1));
+}
+
+} // namespace
+
+bool Setup::sessionStartsThisFolder() const
+{
+    return platform::startsWithSession() && sessionFolder() == QDir::cleanPath(m_store.folder());
+}
+
+QString Setup::sessionStartsOtherFolder() const
+{
+    return platform::startsWithSession() && !sessionStartsThisFolder() ? sessionFolder()
+                                                                       : QString();
+}
+
 bool Setup::applySessionStart()
 {
     const bool wanted = m_sessionStart->isChecked();
-    if (wanted == platform::startsWithSession())
+    // Unticked, another folder's entry is left as it is; ticked, it is replaced.
+    if (wanted == sessionStartsThisFolder())
         return true;
     const QString problem = platform::setStartWithSession(
         wanted, QCoreApplication::applicationFilePath(),

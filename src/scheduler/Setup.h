@@ -36,6 +36,9 @@ private:
     QWidget *buildHousekeeping();
     // Writes or removes the session's start entry as the box says; false (told) on a failure.
     bool applySessionStart();
+    bool sessionStartsThisFolder() const;
+    // The folder the session starts when it is not this one; blank when it is or none is.
+    QString sessionStartsOtherFolder() const;
     QWidget *controlFor(const char *setting, const char *label);
     QComboBox *dateFormatList();
     void resetWindowSettings();

@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -37,7 +39,9 @@ private slots:
     void housekeeping();
     void resetForgetsSavedWindowPlaces();
     void startWithTheSessionWritesAndRemovesTheEntry();
-    void sessionEntryQuotesItsArguments();
+    void sessionEntryStartsAnyFolderExactly_data();
+    void sessionEntryStartsAnyFolderExactly();
+    void theSessionEntryOfAnotherFolderIsNamed();
 
 private:
     std::unique_ptr<DataFolder> m_data;
@@ -238,17 +242,77 @@ void TestSetup::startWithTheSessionWritesAndRemovesTheEntry()
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-void TestSetup::sessionEntryQuotesItsArguments()
+void TestSetup::sessionEntryStartsAnyFolderExactly_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "/home/ann/tallimer";
+    QTest::newRow("blanks and a percent sign") << "/home/ann/my 100% folder";
+    QTest::newRow("quotes, dollar, backslash, backquote") << R"(/home/a "b" 'c' $d\e `f`)";
+    QTest::newRow("a field code's look") << "/data/%f and %%u";
+}
+
+// The entry is valid and the desktop's own launcher (GLib's, as GNOME-family sessions use)
+// starts the program on exactly the folder written; the program reads it back the same.
+void TestSetup::sessionEntryStartsAnyFolderExactly()
+{
+    QFETCH(QString, folder);
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QStringList arguments{"--minimized", "--data-dir", folder};
+    QVERIFY(platform::setStartWithSession(true, ARGV_RECORDER, arguments).isEmpty());
+    QCOMPARE(platform::sessionStartCommand(), QStringList{ARGV_RECORDER} + arguments);
+
+    QProcess validate;
+    validate.start("desktop-file-validate", {platform::sessionStartEntry()});
+    QVERIFY(validate.waitForFinished());
+    QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+
+    const QString record = config.filePath("argv");
+    QProcess launch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TL97_RECORD", record);
+    launch.setProcessEnvironment(env);
+    launch.start("gio", {"launch", platform::sessionStartEntry()});
+    QVERIFY(launch.waitForFinished());
+    QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+    QTRY_VERIFY(QFile::exists(record));
+    QFile recorded(record);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QStringList started;
+    for (const QString &line : QString::fromUtf8(recorded.readAll()).split('\n')) {
+        if (line.startsWith("arg="))
+            started << line.mid(4);
+    }
+    QCOMPARE(started, arguments);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// One entry per user: Setup of another data folder says whose it is, leaves it unticked, and
+// ticked, makes it start its own folder.
+void TestSetup::theSessionEntryOfAnotherFolderIsNamed()
 {
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QVERIFY(platform::setStartWithSession(true, "/opt/my apps/tl97",
-                                          {"--data-dir", R"(/home/a "b" $c\d)"})
+    QVERIFY(platform::setStartWithSession(true, "/usr/bin/tl97",
+                                          {"--minimized", "--data-dir", "/home/ann/other"})
                 .isEmpty());
-    QFile written(platform::sessionStartEntry());
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(written.readAll())
-                .contains(R"(Exec="/opt/my apps/tl97" --data-dir "/home/a \\"b\\" \\$c\\\\d")"));
+    const QString label = "Start with the desktop session, minimised to the tray";
+    {
+        Setup setup(m_data->store());
+        QVERIFY(!child<QCheckBox>(&setup, label)->isChecked());
+        bool named = false;
+        for (const QLabel *note : setup.findChildren<QLabel *>())
+            named = named || note->text().contains("/home/ann/other");
+        QVERIFY(named);
+        setup.accept(); // left unticked: the other folder's entry stays
+    }
+    QCOMPARE(platform::sessionStartCommand()->last(), QString("/home/ann/other"));
+    {
+        Setup setup(m_data->store());
+        child<QCheckBox>(&setup, label)->setChecked(true);
+        setup.accept();
+    }
+    QCOMPARE(platform::sessionStartCommand()->last(), m_data->store().folder());
     qunsetenv("XDG_CONFIG_HOME");
 }
 

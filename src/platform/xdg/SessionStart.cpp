@@ -1,5 +1,7 @@
 #include "platform/SessionStart.h"
 
+#include "platform/ShellWords.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +28,28 @@ QString execArgument(const QString &argument)
             quoted += u'\\';
         quoted += c;
     }
-    // Inside an entry's value a backslash is itself written doubled.
-    return quoted.replace(u'\\', QStringLiteral("\\\\")) + u'"';
+    // Inside an entry's value a backslash is itself written doubled, and a percent sign, which
+    // starts a field code, too.
+    return quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("%%")) + u'"';
+}
+
+// A string value of an entry as written, its escapes read.
+QString unescapedValue(const QString &value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) != u'\\' || i + 1 == value.size()) {
+            text += value.at(i);
+            continue;
+        }
+        const QChar next = value.at(++i);
+        text += next == u's'   ? QChar(u' ')
+                : next == u'n' ? QChar(u'\n')
+                : next == u't' ? QChar(u'\t')
+                : next == u'r' ? QChar(u'\r')
+                               : next;
+    }
+    return text;
 }
 
 } // namespace
@@ -41,6 +63,19 @@ QString sessionStartEntry()
 bool startsWithSession()
 {
     return QFileInfo::exists(sessionStartEntry());
+}
+
+std::optional<QStringList> sessionStartCommand()
+{
+    QFile entry(sessionStartEntry());
+    if (!entry.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        if (line.startsWith("Exec="))
+            return shellWords(unescapedValue(QString::fromUtf8(line.mid(5)))
+                                  .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    }
+    return QStringList();
 }
 
 QString setStartWithSession(bool start, const QString &program, const QStringList &arguments)
