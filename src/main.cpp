@@ -92,7 +92,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tl97: %s\n", qPrintable(options.errorText()));
         return 2;
     }
-    if (options.isSet(QStringLiteral("help"))) {
+    // --help-all would add Qt's own options, which need the desktop: it prints the same.
+    if (options.isSet(QStringLiteral("help")) || options.isSet(QStringLiteral("help-all"))) {
         // Without an application object yet, the text names no program.
         std::fputs(qPrintable(options.helpText().replace(QStringLiteral("<executable_name>"),
                                                          QStringLiteral("tl97"))),

@@ -29,6 +29,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.tallimer97.Tallimer97
 # The options answer on a terminal, without a desktop.
 env -u DISPLAY "$prefix/bin/tl97" --version | grep -q '^tl97 [0-9]'
 env -u DISPLAY "$prefix/bin/tl97" --help | grep -q -- '--data-dir'
+env -u DISPLAY "$prefix/bin/tl97" --help-all | grep -q -- '--minimized'
 env -u DISPLAY "$prefix/bin/halvex" --help | grep -q '^Usage: halvex'
 
 "$here/../support/on-own-display" "$here/run_installed.sh" "$prefix"
