@@ -8,7 +8,7 @@ namespace toolkit {
 
 namespace {
 
-constexpr int TagsPerTick = 100;
+constexpr int TagsPerTick = 1000;
 // How long the quick emptying waits for the file.
 constexpr int QuickLockMs = 1000;
 
