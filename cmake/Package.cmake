@@ -5,11 +5,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallimer97)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tray-resident personal scheduler and organiser")
+# Lines within 80 columns, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tallimer 97 sits in the system tray and, at the times you set, shows reminders with an
-alarm sound, starts programs, and runs scripts that find other programs' windows, type
-keystrokes into them and close them. Around the schedule it keeps a to-do list, contacts,
-a clipboard saver, printed reports, comma-delimited import and export, and an event log.")
+    "Tallimer 97 sits in the system tray and, at the times you set, shows
+reminders with an alarm sound, starts programs, and runs scripts that find
+other programs' windows, type keystrokes into them and close them. Around the
+schedule it keeps a to-do list, contacts, a clipboard saver, printed reports,
+comma-delimited import and export, and an event log.")
 set(CPACK_PACKAGE_CONTACT "Tallimer 97 developers <developers@tallimer97.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -20,4 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "xdg-utils, fonts-dejavu-core, sound-theme-freedesktop, gstreamer1.0-plugins-base")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The programs' debug symbols go to a package of their own (tallimer97-dbgsym), which strips
+# them from the programs themselves.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 include(CPack)

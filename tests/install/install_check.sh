@@ -17,7 +17,8 @@ for file in bin/tl97 bin/halvex \
     share/icons/hicolor/16x16/apps/tallimer97.png \
     share/icons/hicolor/48x48/apps/tallimer97.png \
     share/icons/hicolor/256x256/apps/tallimer97.png \
-    share/man/man1/tl97.1 share/man/man1/halvex.1 \
+    share/man/man1/tl97.1.gz share/man/man1/halvex.1.gz share/doc/tallimer97/copyright \
+    share/doc/tallimer97/changelog.gz \
     share/tallimer97/KEYCODES.TXT; do
     if [ ! -s "$prefix/$file" ]; then
         echo "not installed: $file" >&2
