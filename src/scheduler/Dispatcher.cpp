@@ -91,7 +91,18 @@ std::optional<Record> Dispatcher::dueCheck(bool *dispatched)
                                     .first(*m_s.ctx.connection(TableId::Schedule), &task);
     if (!e.ok() || task.number(SCH::Disabled) != 0)
         return std::nullopt;
-    const Record next = task;
+    std::optional<Record> next = task;
+    // The task named as the next is one that will be performed: a task whose next time is to
+    // be passed over is not; the first after it that will be is, if any.
+    if (task.number(SCH::SkipNextTime) != 0) {
+        next = Record(SCH::table());
+        if (!store::KeyRead(SCH::table(), SCH::KEYDATEENABLED)
+                 .where(SCH::Disabled, 0)
+                 .where(SCH::SkipNextTime, 0)
+                 .first(*m_s.ctx.connection(TableId::Schedule), &*next)
+                 .ok())
+            next.reset();
+    }
     const Now now = nowOf(m_s.messages.clock);
     if (CompareDateTime(now.date, now.time, task.number(SCH::Date), task.number(SCH::Time)) >= 0)
         *dispatched = DispatchTask();

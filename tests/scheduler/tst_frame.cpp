@@ -107,6 +107,14 @@ void TestFrame::nextTaskInTheStatusBar()
     QVERIFY(addRow(ctx, TableId::Schedule,
                    {{SCH::ID, 3}, {SCH::Description, "Off"}, {SCH::Disabled, 1}, {SCH::Date, 1}})
                 .ok());
+    // Sooner still, but its next time is to be passed over: not named.
+    QVERIFY(addRow(ctx, TableId::Schedule,
+                   {{SCH::ID, 4},
+                    {SCH::Description, "Skipped"},
+                    {SCH::Date, 71900},
+                    {SCH::Time, 1},
+                    {SCH::SkipNextTime, 1}})
+                .ok());
     m_frame->start();
     m_frame->tick();
     QCOMPARE(m_frame->statusZone(2), QString("Next: Sooner"));
