@@ -1,6 +1,7 @@
 #include "toolkit/HelpWindow.h"
 
 #include "toolkit/HelpTopics.h"
+#include "toolkit/WindowPositions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -78,6 +79,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(split, 1);
     resize(820, 600);
+    keepInsideScreen(this);
 
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);

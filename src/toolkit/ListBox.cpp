@@ -5,6 +5,7 @@
 #include "store/Settings.h"
 #include "store/Tables.h"
 #include "toolkit/KeyListModel.h"
+#include "toolkit/ReadableColour.h"
 
 #include <QApplication>
 #include <QDate>
@@ -18,7 +19,8 @@ namespace toolkit {
 
 namespace {
 
-// A cell with a text colour of its own keeps it when its row is highlighted.
+// A cell with a text colour of its own keeps it when its row is highlighted, made as much
+// lighter or darker as the row's background needs for it to be read, in any colour scheme.
 class OwnColourDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -27,8 +29,19 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (const QVariant colour = index.data(Qt::ForegroundRole); colour.isValid())
-            option->palette.setBrush(QPalette::HighlightedText, colour.value<QBrush>());
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        if (!colour.isValid())
+            return;
+        const QColor own = colour.value<QBrush>().color();
+        // The scheme's own colours: the option's text colour is already the cell's.
+        const QPalette scheme = option->widget ? option->widget->palette() : QPalette();
+        const bool alternate = option->features & QStyleOptionViewItem::Alternate;
+        const QColor base = scheme.color(alternate ? QPalette::AlternateBase : QPalette::Base);
+        option->palette.setColor(QPalette::Text,
+                                 readableOn(own, base, scheme.color(QPalette::Text)));
+        option->palette.setColor(QPalette::HighlightedText,
+                                 readableOn(own, scheme.color(QPalette::Highlight),
+                                            scheme.color(QPalette::HighlightedText)));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/DialogButtons.h"
 #include "toolkit/FileChooser.h"
+#include "toolkit/WindowPositions.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -80,6 +81,7 @@ ReportPreview::ReportPreview(const std::vector<ReportPage> &pages, QSizeF pageSi
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_position);
     resize(900, 760);
+    keepInsideScreen(this);
 
     connect(first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
@@ -193,8 +195,8 @@ bool ReportPreview::savePage(const QString &fileName) const
 
 void ReportPreview::askSaveFile()
 {
-    QString name = chooseFileToSave(this, QStringLiteral("Save Current Page as SVG..."),
-                                    QString(), QStringLiteral("Scalable Vector Graphics (*.svg)"));
+    QString name = chooseFileToSave(this, QStringLiteral("Save Current Page as SVG..."), QString(),
+                                    QStringLiteral("Scalable Vector Graphics (*.svg)"));
     if (name.isEmpty())
         return;
     if (!name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))

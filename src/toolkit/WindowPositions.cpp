@@ -165,6 +165,15 @@ void showChildWindow(QMdiSubWindow *child)
     child->setGeometry(place);
 }
 
+void keepInsideScreen(QWidget *window)
+{
+    // Once per window, however often it is shown.
+    if (window->isWindow() && !window->property(KeptInsideScreen).toBool()) {
+        window->setProperty(KeptInsideScreen, true);
+        new KeepInsideScreen(window);
+    }
+}
+
 QWidget *placedWidget(QWidget *widget)
 {
     return widget->isWindow() || !widget->parentWidget() ? widget : widget->parentWidget();
@@ -191,11 +200,7 @@ void WindowPositions::save(QWidget *window, const QString &section) const
 
 void WindowPositions::restore(QWidget *window, const QString &section, bool resizable) const
 {
-    // Once per window, however often it is restored.
-    if (window->isWindow() && !window->property(KeptInsideScreen).toBool()) {
-        window->setProperty(KeptInsideScreen, true);
-        new KeepInsideScreen(window);
-    }
+    keepInsideScreen(window);
     const store::ProfileFile file(m_path);
     // A blank or missing value is a place never saved (or reset); 0 is the edge of the screen,
     // where new windows open and Tile puts them.

@@ -12,6 +12,11 @@ namespace toolkit {
 // the frame it is shown in (a child window of the main frame, or a dialog).
 QWidget *placedWidget(QWidget *widget);
 
+// Once the window manager has framed the window, moves it (and shrinks it if it must) wholly
+// inside the screen's area left by panels. For windows that keep no place of their own;
+// restore() does it for the others.
+void keepInsideScreen(QWidget *window);
+
 // Shows a child window of the frame's area, at its saved place or where the area chooses,
 // moved (and shrunk if need be) into the area's view rather than past its edge.
 void showChildWindow(QMdiSubWindow *child);

@@ -7,6 +7,7 @@
 #include "store/tables/Schedule.h"
 #include "toolkit/KeyListModel.h"
 #include "toolkit/ListBox.h"
+#include "toolkit/ReadableColour.h"
 
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
@@ -20,6 +21,8 @@ class TestListBox final : public QObject {
     Q_OBJECT
 
 private slots:
+    void ownColoursStayReadable_data();
+    void ownColoursStayReadable();
     void init();
     void cleanup();
     void walkingVisitsEveryRowOnce_data();
@@ -127,6 +130,35 @@ void TestListBox::endsOfTheList()
     QCOMPARE(QVariant(list.highlighted()->number(SCH::ID)), order.first());
     QTest::keyClick(list.view(), Qt::Key_PageDown);
     QVERIFY(list.highlightedRow() > 5);
+}
+
+void TestListBox::ownColoursStayReadable_data()
+{
+    QTest::addColumn<QColor>("own");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("schemeText");
+    QTest::addColumn<bool>("kept");
+    const QColor grey(128, 128, 128);
+    QTest::newRow("grey on a light row: as it is")
+        << grey << QColor(Qt::white) << QColor(Qt::black) << true;
+    QTest::newRow("grey on the highlight")
+        << grey << QColor(0x30, 0x8c, 0xc6) << QColor(Qt::white) << false;
+    QTest::newRow("blue on a dark scheme's row")
+        << QColor(Qt::blue) << QColor(0x2a, 0x2a, 0x2a) << QColor(0xee, 0xee, 0xee) << false;
+    QTest::newRow("grey on a dark highlight")
+        << grey << QColor(0x2a, 0x82, 0xda).darker(150) << QColor(Qt::white) << false;
+}
+
+// A done task's grey date was nearly invisible on the highlighted row.
+void TestListBox::ownColoursStayReadable()
+{
+    QFETCH(QColor, own);
+    QFETCH(QColor, background);
+    QFETCH(QColor, schemeText);
+    QFETCH(bool, kept);
+    const QColor shown = toolkit::readableOn(own, background, schemeText);
+    QVERIFY2(toolkit::contrast(shown, background) >= 3, qPrintable(shown.name()));
+    QCOMPARE(shown == own, kept);
 }
 
 void TestListBox::typingFindsTheFirstMatch_data()
