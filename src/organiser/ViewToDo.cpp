@@ -63,7 +63,7 @@ ListDecl ToDoList::declaration()
         TableId::Todo,
         {{"Do&ne", TDO::KEYDONE},
          {"&Priority", TDO::KEYPRIORITY},
-         {"To Do", TDO::KEYTODO},
+         {"&To Do", TDO::KEYTODO},
          {"Cate&gory", TDO::KEYCATEGORY,
           [category](store::KeyRead &read) { read.whereNoCase(TDO::Category, *category); }}},
         {{"", TDO::Done, 2, Show::Picture, nullptr, doneLook},
@@ -75,9 +75,9 @@ ListDecl ToDoList::declaration()
         {{Action::Insert, "&Add", "Add a to-do item"},
          {Action::Change, "&Edit", "Change the highlighted item"},
          {Action::Delete, "&Delete", "Delete the highlighted item"},
-         {Action::Custom, "&Toggle Done Status", "Mark the highlighted item done, or open again",
+         {Action::Custom, "Toggle Done &Status", "Mark the highlighted item done, or open again",
           toggle, true, -1, nullptr, 0, ByCategory},
-         {Action::Custom, "&Toggle", "Mark the highlighted item done, or open again", toggle, true,
+         {Action::Custom, "Togg&le", "Mark the highlighted item done, or open again", toggle, true,
           ByCategory},
          {Action::Custom, "P&ick", "Select a category for which to view items",
           [category](QWidget *window, store::RecordContext &ctx) {
@@ -110,7 +110,7 @@ ListDecl ToDoList::declaration()
          {"&Edit", true},
          {"&Delete", true},
          {},
-         {"&Toggle Done Status", false, toggle, true}},
+         {"Toggle Done &Status", false, toggle, true}},
         {TableId::Categories}};
 }
 

@@ -93,17 +93,17 @@ ListDecl ScheduleBrowser::declaration()
         {Action::Copy, "Cop&y", "Copy the highlighted task to a new task"},
         {Action::Change, "&Edit", "Edit the highlighted task"},
         {Action::Delete, "&Delete", "Delete the highlighted task"},
-        {Action::Custom, "Reschedule",
+        {Action::Custom, "&Reschedule",
          "Rescheduling Wizard - ideal for holidays, and temporary changes",
          act(&ScheduleBrowser::reschedule), true},
     };
     std::vector<MenuDecl> menu{
-        {"&Add", true},      {"&Edit", true}, {"&Delete", true}, {}, {"Cop&y", true}, {},
-        {"Reschedule", true}};
+        {"&Add", true},       {"&Edit", true}, {"&Delete", true}, {}, {"Cop&y", true}, {},
+        {"&Reschedule", true}};
     if (m_services.runNow) {
-        buttons.push_back({Action::Custom, "Run Now", "Run the highlighted task",
+        buttons.push_back({Action::Custom, "Run &Now", "Run the highlighted task",
                            act(&ScheduleBrowser::runNow), true});
-        menu.push_back({"Run Now", true});
+        menu.push_back({"Run &Now", true});
     }
     menu.push_back({"Quick Start", false, nullptr, true, std::move(quickStarts)});
     if (m_services.windows) {
@@ -117,7 +117,7 @@ ListDecl ScheduleBrowser::declaration()
     buttons.push_back({Action::Custom, "&Pick Category",
                        "Select a category for which to view tasks",
                        act(&ScheduleBrowser::pickCategory), false, ByCategory});
-    buttons.push_back({Action::Custom, "Search", "Select criteria for schedule view",
+    buttons.push_back({Action::Custom, "&Search", "Select criteria for schedule view",
                        act(&ScheduleBrowser::search), false, Marked});
 
     const TaskServices services = m_services;

@@ -73,7 +73,7 @@ const std::map<int, FieldDecl> &fields()
         add(check("&Skip Next Time", SCH::SkipNextTime, "Skip next occurrence of this task"));
         add({"Ad&vance Warning Date:", SCH::AdvanceWarnDate, Edit::Date});
         add({"Time:", SCH::AdvanceWarnTime, Edit::Time});
-        add(check("Alarm", SCH::Alarm, "Play a sound as an alarm"));
+        add(check("A&larm", SCH::Alarm, "Play a sound as an alarm"));
         FieldDecl alarmFile{"WAV File to Play:", SCH::AlarmFile};
         alarmFile.blankMeans = "Blank: the desktop's alarm sound";
         add(alarmFile);

@@ -6,7 +6,7 @@ const std::vector<MenuItem> &frameMenu()
 {
     static const std::vector<MenuItem> items{
         {"&File", nullptr, "&Setup", "Set preferences", Command::Setup},
-        {"&File", nullptr, "Print Setup ...", "Setup printer", Command::PrintSetup},
+        {"&File", nullptr, "Print Set&up ...", "Setup printer", Command::PrintSetup},
         {"&File", "&Import", "&Schedule", "Import from a Comma-Delimited Text File",
          Command::ImportSchedule},
         {"&File", "&Import", "&Contacts", "Import Contacts from a Comma-Delimited File",

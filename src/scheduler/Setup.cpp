@@ -42,25 +42,25 @@ struct Control {
 };
 
 const Control Controls[] = {
-    {"Start Up", "StartUpSchedule", "Show Schedule at start up"},
-    {"Start Up", "StartUpToDo", "Show To Do List at start up"},
-    {"Start Up", "StartUpClipboardSaver", "Show Clipboard Saver at start up"},
-    {"Start Up", "StartUpContacts", "Show Contacts at start up"},
-    {"Start Up", "StartUpMinimized", "Minimize at start up"},
-    {"Start Up", "FullSchedule", "Show full schedule initially on \"View Schedule\" window"},
-    {"General", "NoTray", "Do not place in tray when minimized"},
-    {"General", "MaximizeOnRun", "Restore for \"Run Program\" tasks"},
-    {"General", "UseModalMessage", "Do not proceed until message acknowledged"},
-    {"General", "UseExternalMessage", "Also announce reminders on the desktop"},
-    {"General", "RepeatAlarmInterval", "Repeat alarms every # seconds:", 0, 3600},
-    {"General", "LogEvents", "Log Events"},
-    {"General", "MonitorClipboard", "Monitor clipboard"},
-    {"General", "MaxClipboardEntries", "Maximum # of clipboard entries:", 0, 99999},
-    {"General", "DateFormat", "Date format to use:"},
-    {"History", "HistoryExpires", "Removed Completed Tasks After:", 0, 99999, " days"},
-    {"History", "RemoveUncompleted", "Also Remove Uncompleted Tasks"},
-    {"Scripting", "ScriptingDelay", "Send Interval (1/100ths of a second):", 0, 99999},
-    {"Scripting", "BurstSize", "Maximum Number of Characters per Send Group:", 0, 255},
+    {"Start Up", "StartUpSchedule", "Show &Schedule at start up"},
+    {"Start Up", "StartUpToDo", "Show To &Do List at start up"},
+    {"Start Up", "StartUpClipboardSaver", "Show C&lipboard Saver at start up"},
+    {"Start Up", "StartUpContacts", "Show Co&ntacts at start up"},
+    {"Start Up", "StartUpMinimized", "&Minimize at start up"},
+    {"Start Up", "FullSchedule", "Show &full schedule initially on \"View Schedule\" window"},
+    {"General", "NoTray", "Do not place in &tray when minimized"},
+    {"General", "MaximizeOnRun", "&Restore for \"Run Program\" tasks"},
+    {"General", "UseModalMessage", "Do not &proceed until message acknowledged"},
+    {"General", "UseExternalMessage", "Also announce reminders on the &desktop"},
+    {"General", "RepeatAlarmInterval", "Repeat a&larms every # seconds:", 0, 3600},
+    {"General", "LogEvents", "Log &Events"},
+    {"General", "MonitorClipboard", "Monitor &clipboard"},
+    {"General", "MaxClipboardEntries", "Maximum # of clipboard e&ntries:", 0, 99999},
+    {"General", "DateFormat", "Date &format to use:"},
+    {"History", "HistoryExpires", "Re&moved Completed Tasks After:", 0, 99999, " days"},
+    {"History", "RemoveUncompleted", "Also Remove &Uncompleted Tasks"},
+    {"Scripting", "ScriptingDelay", "Send &Interval (1/100ths of a second):", 0, 99999},
+    {"Scripting", "BurstSize", "Maximum Number of Characters per Send &Group:", 0, 255},
 };
 
 const char *const Tabs[] = {"Start Up", "General", "History", "Scripting"};
@@ -128,7 +128,7 @@ Setup::Setup(store::Store &store, ScriptRunner *scripts, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addWidget(controlFor("StartUpActive", "Scheduler active"));
+    layout->addWidget(controlFor("StartUpActive", "Scheduler &active"));
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     toolkit::WindowPositions(m_store.folder()).restore(this, text(Section), false);
@@ -160,7 +160,7 @@ QWidget *Setup::buildTab(const char *tab)
     if (qstrcmp(tab, Tabs[0]) == 0) {
         // Not a setting of the data folder: the desktop's own entry for this user.
         m_sessionStart =
-            new QCheckBox(QStringLiteral("Start with the desktop session, minimised to the tray"));
+            new QCheckBox(QStringLiteral("Start with the desktop s&ession, minimised to the tray"));
         m_sessionStart->setChecked(sessionStartsThisFolder());
         form->addRow(m_sessionStart);
         // One entry per user: it may start another data folder than this one.
@@ -222,24 +222,24 @@ QWidget *Setup::buildHousekeeping()
 {
     using store::TableId;
     static const Chore chores[] = {
-        {"Clear all disabled tasks", "Remove disabled tasks?",
+        {"Clear all &disabled tasks", "Remove disabled tasks?",
          [](Setup &, store::RecordContext &ctx) {
              withTable(ctx, TableId::Schedule, store::RemoveDisabledTasks);
          },
          "Disabled tasks removed."},
-        {"Clear all completed tasks", "Remove completed tasks?",
+        {"Clear all &completed tasks", "Remove completed tasks?",
          [](Setup &, store::RecordContext &ctx) {
              withTable(ctx, TableId::Schedule, store::RemoveCompletedTasks);
          },
          "Completed tasks removed."},
-        {"Clear To Do list", "Clear To Do list?",
+        {"Clear &To Do list", "Clear To Do list?",
          [](Setup &, store::RecordContext &ctx) {
              withTable(ctx, TableId::Todo, store::ClearTodoList);
          },
          "To Do list removed."},
-        {"Reset saved window settings", "Reset saved window settings?",
+        {"&Reset saved window settings", "Reset saved window settings?",
          [](Setup &setup, store::RecordContext &) { setup.resetWindowSettings(); }, nullptr},
-        {"Clear current script queue", "Remove active scripts?",
+        {"Clear current script &queue", "Remove active scripts?",
          [](Setup &setup, store::RecordContext &) { setup.m_scripts->StopRunningScript(); },
          "All active scripts have been removed", true},
     };

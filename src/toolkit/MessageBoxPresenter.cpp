@@ -3,6 +3,7 @@
 #include "store/Connection.h"
 #include "toolkit/DialogButtons.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -98,8 +99,14 @@ Button MessageBoxPresenter::present(const store::StandardMessage &message)
     QMessageBox box(iconOf(message.icon), message.caption, message.text, QMessageBox::NoButton,
                     m_parent);
     const std::vector<Button> buttons = buttonsOf(message.buttons);
-    for (Button b : buttons)
-        box.addButton(standardButton(b));
+    for (Button b : buttons) {
+        QAbstractButton *button = box.addButton(standardButton(b));
+        // Qt's own texts give Yes and No their letters but not these two.
+        if (b == Button::Ok)
+            button->setText(QStringLiteral("&OK"));
+        else if (b == Button::Cancel)
+            button->setText(QStringLiteral("&Cancel"));
+    }
     box.setDefaultButton(standardButton(message.defaultButton));
     // Escape answers the way that changes nothing: the last button (No or Cancel), or OK.
     box.setEscapeButton(box.button(standardButton(buttons.back())));

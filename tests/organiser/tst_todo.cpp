@@ -138,13 +138,13 @@ void TestToDo::togglingTwiceKeepsTheFirstStamp()
     addItem("Call back", 5, false);
     openList();
     m_window->list()->highlight(0);
-    m_window->button("&Toggle Done Status")->click();
+    m_window->button("Toggle Done &Status")->click();
     Record done = item("Call back");
     QCOMPARE(done.number(TDO::Done), 1);
     QCOMPARE(done.number(TDO::CompletionDate), dates::dayNumber(QDate(2026, 12, 10)));
     QCOMPARE(done.number(TDO::CompletionTime), dates::timeValue(QTime(9, 30)));
     m_clock.advanceSeconds(3600);
-    m_window->button("&Toggle Done Status")->click();
+    m_window->button("Toggle Done &Status")->click();
     const Record open = item("Call back");
     QCOMPARE(open.number(TDO::Done), 0);
     QCOMPARE(open.number(TDO::CompletionTime), dates::timeValue(QTime(9, 30)));

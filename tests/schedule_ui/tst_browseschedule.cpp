@@ -267,13 +267,13 @@ void TestBrowseSchedule::buttonsFollowTheTabAndTheList()
     m_window->show();
     QVERIFY(button("&Pick Day")->isVisible());
     QVERIFY(!button("&Pick Category")->isVisible());
-    for (const char *needsTask : {"Cop&y", "&Edit", "&Delete", "Reschedule", "Run Now"})
+    for (const char *needsTask : {"Cop&y", "&Edit", "&Delete", "&Reschedule", "Run &Now"})
         QVERIFY2(!button(needsTask)->isEnabled(), needsTask);
     QVERIFY(button("&Add")->isEnabled());
     m_window->selectTab(ScheduleBrowser::ByCategory);
     QVERIFY(!button("&Pick Day")->isVisible());
     QVERIFY(button("&Pick Category")->isVisible());
-    QCOMPARE(button("Run Now")->toolTip(), QString("Run the highlighted task"));
+    QCOMPARE(button("Run &Now")->toolTip(), QString("Run the highlighted task"));
 }
 
 void TestBrowseSchedule::theMenuMirrorsTheButtons()
@@ -293,8 +293,8 @@ void TestBrowseSchedule::theMenuMirrorsTheButtons()
         menu->close();
     });
     emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
-    QCOMPARE(shown, (QStringList{"&Add", "&Edit", "&Delete", "-", "Cop&y", "-", "Reschedule",
-                                 "Run Now", "Quick Start"}));
+    QCOMPARE(shown, (QStringList{"&Add", "&Edit", "&Delete", "-", "Cop&y", "-", "&Reschedule",
+                                 "Run &Now", "Quick Start"}));
     QCOMPARE(quickStarts, (QStringList{"Start Now", "-", "5 minutes", "10 minutes", "30 minutes",
                                        "1 hour", "2 hours", "3 hours", "-", "Cancel"}));
 
@@ -305,7 +305,7 @@ void TestBrowseSchedule::theMenuMirrorsTheButtons()
     });
     emit m_window->list()->view()->customContextMenuRequested(QPoint(5, 5));
     QCOMPARE(shown, (QStringList{"&Add", "&Edit (off)", "&Delete (off)", "-", "Cop&y (off)", "-",
-                                 "Reschedule (off)", "Run Now (off)", "Quick Start (off)"}));
+                                 "&Reschedule (off)", "Run &Now (off)", "Quick Start (off)"}));
 }
 
 void TestBrowseSchedule::quickStartAddsAOneTimeCopy_data()
@@ -391,7 +391,7 @@ void TestBrowseSchedule::rescheduleAddsAnEventForTheHighlightedTask()
         if (wizard->isVisible())
             wizard->reject();
     });
-    button("Reschedule")->click();
+    button("&Reschedule")->click();
     QCOMPARE(caption, QString("Reschedule Event Wizard"));
     QCOMPARE(description, QString("Backup"));
     // The list shows the event beside the task.
@@ -406,7 +406,7 @@ void TestBrowseSchedule::theSelectedViewShowsWhatASearchMarked()
     openBrowser();
     m_window->selectTab(ScheduleBrowser::Marked);
     QVERIFY(column(4).isEmpty());
-    QVERIFY(button("Search")->isVisibleTo(m_window));
+    QVERIFY(button("&Search")->isVisibleTo(m_window));
     onModal<schedule_ui::SearchSchedule>([](schedule_ui::SearchSchedule *search) {
         auto *line = qobject_cast<QLineEdit *>(search->pages().editor(SCH::Description)->widget());
         QTest::keyClicks(line, "dent");
@@ -414,7 +414,7 @@ void TestBrowseSchedule::theSelectedViewShowsWhatASearchMarked()
         search->select();
         search->reject();
     });
-    button("Search")->click();
+    button("&Search")->click();
     QCOMPARE(column(4), (QStringList{"Dentist", "Dentist again"}));
 }
 
@@ -511,7 +511,7 @@ void TestBrowseSchedule::runNowTakesTheTaskAsStored()
     renamed.setText(SCH::Description, "Quarterly report");
     QVERIFY(putRecord(*m_ctx->connection(TableId::Schedule), &renamed).ok());
     highlight("Report");
-    button("Run Now")->click();
+    button("Run &Now")->click();
     QCOMPARE(m_ran.size(), std::size_t(1));
     QCOMPARE(m_ran.front().text(SCH::Description), QString("Quarterly report"));
     QCOMPARE(column(4), QStringList{"Quarterly report"});
@@ -525,7 +525,7 @@ void TestBrowseSchedule::runNowFromTheMenu()
     highlight("Report");
     onNextModal(this, [](QWidget *w) {
         for (QAction *a : qobject_cast<QMenu *>(w)->actions()) {
-            if (a->text() == "Run Now")
+            if (a->text() == "Run &Now")
                 a->trigger();
         }
         w->close();

@@ -51,8 +51,9 @@ private:
 
 template <typename W> W *TestSetup::child(QWidget *parent, const QString &text)
 {
+    // By the text shown: its Alt letter's mark aside.
     for (W *w : parent->findChildren<W *>()) {
-        if (w->text() == text)
+        if (QString(w->text()).remove(u'&') == text)
             return w;
     }
     return nullptr;
@@ -87,7 +88,7 @@ void TestSetup::opensOnTheCurrentSettings()
     QCOMPARE(titles, (QStringList{"Start Up", "General", "History", "Scripting", "Housekeeping"}));
     auto *first = qobject_cast<QCheckBox *>(setup.focusWidget());
     QVERIFY2(first, "the keyboard starts in the first setting");
-    QCOMPARE(first->text(), QString("Show Schedule at start up"));
+    QCOMPARE(first->text(), QString("Show &Schedule at start up"));
 
     auto *formats = setup.findChild<QComboBox *>();
     QStringList names;
