@@ -31,7 +31,10 @@ QString unescaped(const QString &value)
         case 'r':
             text += u'\r';
             break;
-        default: // "\\" and the Exec line's own escapes, read again by the word rules
+        case '\\': // a backslash: the Exec line's own escapes are written "\\\"" and so on
+            text += u'\\';
+            break;
+        default: // not an escape of the format: kept, for the word rules to read
             text += u'\\';
             text += value.at(i);
             break;

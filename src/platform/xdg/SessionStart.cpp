@@ -1,6 +1,6 @@
 #include "platform/SessionStart.h"
 
-#include "platform/ShellWords.h"
+#include "platform/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,25 +33,6 @@ QString execArgument(const QString &argument)
     return quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("%%")) + u'"';
 }
 
-// A string value of an entry as written, its escapes read.
-QString unescapedValue(const QString &value)
-{
-    QString text;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value.at(i) != u'\\' || i + 1 == value.size()) {
-            text += value.at(i);
-            continue;
-        }
-        const QChar next = value.at(++i);
-        text += next == u's'   ? QChar(u' ')
-                : next == u'n' ? QChar(u'\n')
-                : next == u't' ? QChar(u'\t')
-                : next == u'r' ? QChar(u'\r')
-                               : next;
-    }
-    return text;
-}
-
 } // namespace
 
 QString sessionStartEntry()
@@ -67,15 +48,11 @@ bool startsWithSession()
 
 std::optional<QStringList> sessionStartCommand()
 {
-    QFile entry(sessionStartEntry());
-    if (!entry.open(QIODevice::ReadOnly))
+    if (!startsWithSession())
         return std::nullopt;
-    for (const QByteArray &line : entry.readAll().split('\n')) {
-        if (line.startsWith("Exec="))
-            return shellWords(unescapedValue(QString::fromUtf8(line.mid(5)))
-                                  .replace(QStringLiteral("%%"), QStringLiteral("%")));
-    }
-    return QStringList();
+    // Read as any launcher reads an entry: the same rules the entry was written by.
+    const std::optional<DesktopLaunch> launch = readDesktopEntry(sessionStartEntry(), {});
+    return launch ? launch->command : QStringList();
 }
 
 QString setStartWithSession(bool start, const QString &program, const QStringList &arguments)
