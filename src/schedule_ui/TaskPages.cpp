@@ -23,7 +23,7 @@ const std::map<int, FieldDecl> &fields()
     static const std::map<int, FieldDecl> all = [] {
         std::map<int, FieldDecl> m;
         const auto add = [&m](FieldDecl decl) { m.emplace(decl.field, std::move(decl)); };
-        add({"Task Type",
+        add({"Task Ty&pe",
              SCH::TaskType,
              Edit::Option,
              nullptr,
