@@ -11,7 +11,7 @@
 #include "store/RecordIo.h"
 #include "store/StandardMessage.h"
 #include "store/Store.h"
-#include "store/tables/Categories.h"
+#include "store/TaskCategories.h"
 #include "store/tables/Schedule.h"
 #include "toolkit/FieldEditor.h"
 #include "toolkit/WindowPositions.h"
@@ -243,23 +243,16 @@ void TaskWizard::primeNewTask()
                               QLatin1String(taskTypeOf(m_kind)));
 
     // New tasks go in the category every list has, made when it is missing.
-    store::Connection &c = *m_ctx.connection(TableId::Categories);
-    store::Record category(store::CAT::table());
-    if (store::KeyRead(store::CAT::table(), store::CAT::KEYCATEGORY)
-            .whereNoCase(store::CAT::Category, NewTaskCategory)
-            .first(c, &category)
-            .ok()) {
-        t.setText(SCH::Category, category.text(store::CAT::Category));
-        return;
-    }
-    category.setText(store::CAT::Category, NewTaskCategory);
-    if (const store::StoreError e = store::addRecord(c, &category); !e.ok()) {
+    QString category;
+    if (const store::StoreError e = store::categoryNamed(*m_ctx.connection(TableId::Categories),
+                                                         NewTaskCategory, &category);
+        !e.ok()) {
         store::MessageArgs args;
         args.error = e;
         m_ctx.messages().show(14, args);
         return;
     }
-    t.setText(SCH::Category, NewTaskCategory);
+    t.setText(SCH::Category, category);
 }
 
 void TaskWizard::skipCopiedTasksNextTime()

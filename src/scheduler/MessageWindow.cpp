@@ -8,14 +8,13 @@
 #include "store/Connection.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
-#include "store/KeyRead.h"
 #include "store/MessagePresenter.h"
 #include "store/OpenTable.h"
 #include "store/RecordIo.h"
 #include "store/Settings.h"
 #include "store/Tables.h"
+#include "store/TaskCategories.h"
 #include "store/Text.h"
-#include "store/tables/Categories.h"
 #include "store/tables/Schedule.h"
 #include "store/tables/Todo.h"
 #include "toolkit/WindowPositions.h"
@@ -38,7 +37,6 @@
 
 namespace scheduler {
 
-namespace CAT = store::CAT;
 namespace SCH = store::SCH;
 namespace TDO = store::TDO;
 using store::TableId;
@@ -222,35 +220,16 @@ void MessageWindow::checkRepeat()
     m_nextRepeat = now.addSecs(interval);
 }
 
-namespace {
-
-// Snoozed copies are filed under "Snooze": the category is listed wherever categories are,
-// so the copies can be found by it.
-void fileUnderSnooze(store::RecordContext &ctx)
-{
-    const store::TableUse use(ctx, TableId::Categories);
-    if (!use.isOpen())
-        return;
-    store::Connection &c = *ctx.connection(TableId::Categories);
-    store::Record category(CAT::table());
-    if (store::KeyRead(CAT::table(), CAT::KEYCATEGORY)
-            .whereNoCase(CAT::Category, QStringLiteral("Snooze"))
-            .first(c, &category)
-            .is(store::ErrorCode::RecordNotAvailable)) {
-        category.setText(CAT::Category, QStringLiteral("Snooze"));
-        // Added meanwhile elsewhere, it is there all the same.
-        [[maybe_unused]] const store::StoreError e = store::addRecord(c, &category);
-    }
-}
-
-} // namespace
-
 void MessageWindow::snooze()
 {
     const store::TableUse use(m_ctx, TableId::Schedule);
     if (!use.isOpen())
         return;
-    fileUnderSnooze(m_ctx);
+    // Filed under "Snooze", a category every list offers, so the copies can be found by it.
+    QString category = QStringLiteral("Snooze");
+    // A category that cannot be added leaves the copy under the name all the same.
+    if (const store::TableUse categories(m_ctx, TableId::Categories); categories.isOpen())
+        store::categoryNamed(*m_ctx.connection(TableId::Categories), category, &category);
     const QDateTime now = m_services.clock.now();
     qint64 date = store::dates::dayNumber(now.date());
     qint64 time = store::dates::timeValue(now.time()) + SnoozeHundredths;
@@ -261,7 +240,7 @@ void MessageWindow::snooze()
     store::Record task(SCH::table());
     task.setText(SCH::Message, m_message.text);
     task.setText(SCH::TaskType, QStringLiteral("Display Message"));
-    task.setText(SCH::Category, QStringLiteral("Snooze"));
+    task.setText(SCH::Category, category);
     task.setText(SCH::Description, m_message.title);
     task.setText(SCH::ScheduleType, QStringLiteral("Once"));
     task.setNumber(SCH::Date, date);
