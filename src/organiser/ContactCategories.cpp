@@ -31,7 +31,7 @@ const ListDecl &BrowseContactCategories()
                                {{Action::Insert, "&Insert", "Add a contact category"},
                                 {Action::Change, "&Edit", "Change the highlighted category"},
                                 {Action::Delete, "&Delete", "Delete the highlighted category"},
-                                {Action::Close, "Close", "Close this window"}},
+                                {Action::Close, "Cl&ose", "Close this window"}},
                                &UpdateContactCategories()};
     return list;
 }

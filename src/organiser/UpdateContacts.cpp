@@ -43,7 +43,7 @@ FormLine line(const char *prompt, int field, Edit edit = Edit::Text, const char 
 const std::vector<FormPage> &contactPages()
 {
     static const std::vector<FormPage> pages{
-        {"General",
+        {"&General",
          {{nullptr,
            {line("&Last Name:", C_::LastName), line("&First Name:", C_::FirstName),
             line("Contact &Category:", C_::ContactCategory, Edit::ComboText),
@@ -54,7 +54,7 @@ const std::vector<FormPage> &contactPages()
             line("&Home/Evening Phone:", C_::HomeEveningPhone), line("Fa&x:", C_::Fax),
             line("O&ther Phone:", C_::OtherPhone), line("&Email:", C_::Email),
             line("We&b Site:", C_::WebSite)}}}},
-        {"Notes", {{nullptr, {line(nullptr, C_::Notes, Edit::Memo)}}}},
+        {"&Notes", {{nullptr, {line(nullptr, C_::Notes, Edit::Memo)}}}},
     };
     return pages;
 }

@@ -37,7 +37,7 @@ constexpr int MostPriority = 10;
 const std::vector<FormPage> &todoPages()
 {
     static const std::vector<FormPage> pages{
-        {"General",
+        {"&General",
          {{nullptr,
            {{{FieldDecl{"&To Do:", TDO::ToDo}}},
             {{FieldDecl{"&Priority:",
@@ -53,8 +53,8 @@ const std::vector<FormPage> &todoPages()
             {{FieldDecl{"&Done", TDO::Done, Edit::Check}}},
             {{FieldDecl{"Completion Date:", TDO::CompletionDate, Edit::DateDisplay}}},
             {{FieldDecl{"Completion Time:", TDO::CompletionTime, Edit::TimeDisplay}}}}}}},
-        {"Notes", {{nullptr, {{{FieldDecl{nullptr, TDO::Notes, Edit::Memo}}}}}}},
-        {"Resolution", {{nullptr, {{{FieldDecl{nullptr, TDO::Resolution, Edit::Memo}}}}}}},
+        {"&Notes", {{nullptr, {{{FieldDecl{nullptr, TDO::Notes, Edit::Memo}}}}}}},
+        {"&Resolution", {{nullptr, {{{FieldDecl{nullptr, TDO::Resolution, Edit::Memo}}}}}}},
     };
     return pages;
 }

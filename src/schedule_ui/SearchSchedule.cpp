@@ -75,16 +75,16 @@ const std::vector<FormPage> &searchPages()
             task.push_back(std::move(line));
         task.push_back({{taskField(SCH::Command)}});
         task.push_back({{taskField(SCH::Path)}});
-        task.push_back({{NoteItem{"Message:"}}});
+        task.push_back({{NoteItem{"&Message:"}}});
         task.push_back({{taskField(SCH::Message)}});
         return std::vector<FormPage>{
             {"Tas&k", {{nullptr, std::move(task)}}},
             {"&When",
              {{nullptr, {{{taskField(SCH::ScheduleType)}}}},
               ordinalSection(false),
+              weekdaySection(),
               {nullptr,
-               {weekdayLine(),
-                {{taskField(SCH::Every), taskField(SCH::EveryType)}},
+               {{{taskField(SCH::Every), taskField(SCH::EveryType)}},
                 nextDateLine(nullptr),
                 {{taskField(SCH::LastRunDate), taskField(SCH::LastRunTime)}},
                 {{taskField(SCH::SkipNextTime, "Skip Ne&xt Time")}},

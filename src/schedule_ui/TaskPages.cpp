@@ -58,8 +58,8 @@ const std::map<int, FieldDecl> &fields()
         add(check("Thursday", SCH::Thursday));
         add(check("Friday", SCH::Friday));
         add(check("Saturday", SCH::Saturday));
-        add({"Every:", SCH::Every, Edit::Number, nullptr, false, "Repeat Task Every..."});
-        add({"Every Type",
+        add({"Eve&ry:", SCH::Every, Edit::Number, nullptr, false, "Repeat Task Every..."});
+        add({"Every Ty&pe",
              SCH::EveryType,
              Edit::Option,
              nullptr,
@@ -72,9 +72,9 @@ const std::map<int, FieldDecl> &fields()
         add({"Time:", SCH::LastRunTime, Edit::TimeDisplay});
         add(check("&Skip Next Time", SCH::SkipNextTime, "Skip next occurrence of this task"));
         add({"Ad&vance Warning Date:", SCH::AdvanceWarnDate, Edit::Date});
-        add({"Time:", SCH::AdvanceWarnTime, Edit::Time});
+        add({"T&ime:", SCH::AdvanceWarnTime, Edit::Time});
         add(check("A&larm", SCH::Alarm, "Play a sound as an alarm"));
-        FieldDecl alarmFile{"WAV File to Play:", SCH::AlarmFile};
+        FieldDecl alarmFile{"WAV F&ile to Play:", SCH::AlarmFile};
         alarmFile.blankMeans = "Blank: the desktop's alarm sound";
         add(alarmFile);
         add(check("Wa&rn if not run on specified date", SCH::Warn));
@@ -134,11 +134,12 @@ FormSection ordinalSection(bool withMonthEnd)
     return {"&Every...", {line}};
 }
 
-FormLine weekdayLine()
+FormSection weekdaySection()
 {
-    return {{taskField(SCH::Sunday), taskField(SCH::Monday), taskField(SCH::Tuesday),
-             taskField(SCH::Wednesday), taskField(SCH::Thursday), taskField(SCH::Friday),
-             taskField(SCH::Saturday)}};
+    return {"On These Da&ys",
+            {{{taskField(SCH::Sunday), taskField(SCH::Monday), taskField(SCH::Tuesday),
+               taskField(SCH::Wednesday), taskField(SCH::Thursday), taskField(SCH::Friday),
+               taskField(SCH::Saturday)}}}};
 }
 
 FormLine customRepeatLine()
@@ -195,14 +196,14 @@ const std::vector<FormPage> &taskPages()
                            "command above."}}}}}}},
             {"&Message",
              {{nullptr,
-               {{{NoteItem{"Enter your customized message here..."}}},
+               {{{NoteItem{"Enter your customized message &here..."}}},
                 {{taskField(SCH::Message)}}}}}},
             {"&When",
              {{nullptr, {{{taskField(SCH::ScheduleType)}}}},
               ordinalSection(true),
+              weekdaySection(),
               {nullptr,
-               {weekdayLine(),
-                customRepeatLine(),
+               {customRepeatLine(),
                 nextDateLine(nullptr),
                 {{taskField(SCH::LastRunDate), taskField(SCH::LastRunTime)}},
                 {{taskField(SCH::SkipNextTime)}},

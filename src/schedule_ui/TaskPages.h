@@ -36,7 +36,7 @@ std::vector<toolkit::FormLine> describingLines();
 // The repetition controls of the "Day of Month" and "Day of Week" types, with the month end
 // where it is offered.
 toolkit::FormSection ordinalSection(bool withMonthEnd);
-toolkit::FormLine weekdayLine();
+toolkit::FormSection weekdaySection();
 toolkit::FormLine customRepeatLine();
 toolkit::FormLine nextDateLine(const char *datePrompt);
 toolkit::FormLine warningLine();

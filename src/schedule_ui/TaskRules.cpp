@@ -251,10 +251,13 @@ void showRepetitionOf(toolkit::FormPages &pages, const QString &type)
                 type != QLatin1String("Yearly"));
     showFields(pages, Ordinals, dayOfMonth);
     showFields(pages, {SCH::LastDayofMonth}, dayOfMonth);
-    // The ordinals' frame goes with them.
-    if (FieldEditor *first = pages.editor(SCH::Every1st))
-        first->widget()->parentWidget()->setVisible(dayOfMonth);
     showFields(pages, Weekdays, weekdays);
+    // The frames of the ordinals and of the days go with them.
+    for (const auto &[first, shown] :
+         {std::pair{SCH::Every1st, dayOfMonth}, std::pair{SCH::Sunday, weekdays}}) {
+        if (FieldEditor *editor = pages.editor(first))
+            editor->widget()->parentWidget()->setVisible(shown);
+    }
     showFields(pages, {SCH::Every, SCH::EveryType}, custom);
     if (QPushButton *except = pages.button(taskbutton::Except))
         except->setVisible(type != QLatin1String("Once") && type != QLatin1String("Day of Week"));

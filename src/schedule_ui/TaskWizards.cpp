@@ -74,7 +74,7 @@ WizardStep messageStep(bool withDescription)
         for (FormLine &line : describingLines())
             lines.push_back(std::move(line));
     }
-    lines.push_back({{NoteItem{"Enter your customized message here..."}}});
+    lines.push_back({{NoteItem{"Enter your customized message &here..."}}});
     lines.push_back({{taskField(SCH::Message)}});
     return {{"&Message", {{nullptr, std::move(lines)}}}, "Message to display..."};
 }
@@ -87,9 +87,9 @@ WizardStep whenStep(const char *heading)
                            "performed."}}},
                 {{taskField(SCH::ScheduleType)}}}},
               ordinalSection(false),
+              weekdaySection(),
               {nullptr,
-               {weekdayLine(),
-                customRepeatLine(),
+               {customRepeatLine(),
                 nextDateLine(NextDatePrompt),
                 {{taskField(SCH::SkipNextTime, "&Skip First Time")}},
                 warningLine(),

@@ -18,8 +18,8 @@ const FormDecl &UpdateWindowLookup()
                                "Changing a WindowLookup Record",
                                TableId::WindowLookup,
                                {{"&Title:", WL::TITLE},
-                                {"Date:", WL::DATE, Edit::Date, "@d3"},
-                                {"Time:", WL::TIME, Edit::Time}},
+                                {"&Date:", WL::DATE, Edit::Date, "@d3"},
+                                {"T&ime:", WL::TIME, Edit::Time}},
                                "&Ok"};
     return form;
 }

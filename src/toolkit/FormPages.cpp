@@ -39,6 +39,7 @@ FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &
         m_steps = new QStackedWidget;
         connect(m_steps, &QStackedWidget::currentChanged, this, &FormPages::currentPageChanged);
     }
+    QLabel *naming = nullptr; // a note waiting for the field it names
     for (const FormPage &p : pages) {
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
@@ -56,6 +57,9 @@ FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &
                     if (const auto *field = std::get_if<FieldDecl>(&item)) {
                         auto *editor = new FieldEditor(*field, def, this);
                         m_editors.push_back(editor);
+                        if (naming)
+                            naming->setBuddy(editor->focusWidget());
+                        naming = nullptr;
                         if (editor->label() && !prompted && rest->isEmpty())
                             grid->addWidget(editor->label(), row, 0);
                         else if (editor->label())
@@ -75,6 +79,8 @@ FormPages::FormPages(const std::vector<FormPage> &pages, const store::TableDef &
                     } else {
                         auto *note = new QLabel(text(std::get<NoteItem>(item).text));
                         note->setWordWrap(true);
+                        if (note->text().contains(u'&'))
+                            naming = note;
                         rest->addWidget(note, 1);
                     }
                 }

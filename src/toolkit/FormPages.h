@@ -29,7 +29,8 @@ struct ButtonItem {
     const char *tip = nullptr;
 };
 
-// A line of explanation.
+// A line of explanation. A note with a letter ("Enter your &message...") names the field that
+// follows it, and Alt with the letter goes there.
 struct NoteItem {
     const char *text;
 };
