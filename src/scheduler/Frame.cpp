@@ -18,6 +18,7 @@
 #include "toolkit/HelpWindow.h"
 #include "toolkit/Icons.h"
 #include "toolkit/Printing.h"
+#include "toolkit/Tiling.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QApplication>
@@ -280,7 +281,7 @@ void Frame::run(Command command)
         toolkit::openHelp(QLatin1String(toolkit::HowToUseHelpPage));
         return;
     case Command::Tile:
-        m_area->tileSubWindows();
+        toolkit::tileToFit(m_area);
         return;
     case Command::Cascade:
         m_area->cascadeSubWindows();

@@ -1,10 +1,13 @@
 #include "DataFolder.h"
+#include "toolkit/Tiling.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +24,9 @@ private slots:
     void restore();
     void columnLayout();
     void newChildWindowStartsInView();
+    void tiledPlaces_data();
+    void tiledPlaces();
+    void tileCutsNoListThatFits();
 };
 
 void TestWindowPositions::savedWindowComesBackWhereItWas()
@@ -160,6 +166,80 @@ void TestWindowPositions::newChildWindowStartsInView()
     third->setGeometry(900, 500, 300, 200);
     toolkit::showChildWindow(third);
     QVERIFY(area.viewport()->rect().contains(third->geometry()));
+}
+
+void TestWindowPositions::tiledPlaces_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QList<QSize>>("needs");
+    QTest::addColumn<QList<QRect>>("places");
+    const QSize area(1200, 640);
+    QTest::newRow("wide lists one above the other")
+        << area << QList<QSize>{{740, 290}, {745, 290}}
+        << QList<QRect>{{0, 0, 1200, 320}, {0, 320, 1200, 320}};
+    QTest::newRow("tall windows side by side")
+        << area << QList<QSize>{{300, 600}, {300, 600}}
+        << QList<QRect>{{0, 0, 600, 640}, {600, 0, 600, 640}};
+    QTest::newRow("four in a square")
+        << area << QList<QSize>{{500, 250}, {500, 250}, {500, 250}, {500, 250}}
+        << QList<QRect>{
+               {0, 0, 600, 320}, {600, 0, 600, 320}, {0, 320, 600, 320}, {600, 320, 600, 320}};
+    QTest::newRow("a short last row shares the width")
+        << area << QList<QSize>{{400, 250}, {400, 250}, {400, 250}}
+        << QList<QRect>{{0, 0, 600, 320}, {600, 0, 600, 320}, {0, 320, 1200, 320}};
+    QTest::newRow("one window takes the area")
+        << area << QList<QSize>{{200, 100}} << QList<QRect>{{0, 0, 1200, 640}};
+    QTest::newRow("too many to fit: the most room for the tightest")
+        << area << QList<QSize>{{900, 400}, {900, 400}, {900, 400}}
+        << QList<QRect>{{0, 0, 600, 320}, {600, 0, 600, 320}, {0, 320, 1200, 320}};
+    QTest::newRow("none") << area << QList<QSize>{} << QList<QRect>{};
+}
+
+void TestWindowPositions::tiledPlaces()
+{
+    QFETCH(QSize, area);
+    QFETCH(QList<QSize>, needs);
+    QFETCH(QList<QRect>, places);
+    QCOMPARE(toolkit::tiledPlaces(area, needs), places);
+}
+
+namespace {
+
+// A list that asks for the width of its columns, as the program's lists do.
+class ColumnsList final : public QTableWidget {
+public:
+    ColumnsList() : QTableWidget(3, 6) { horizontalHeader()->setDefaultSectionSize(110); }
+    QSize sizeHint() const override
+    {
+        return {horizontalHeader()->length() + verticalHeader()->sizeHint().width() +
+                    2 * frameWidth(),
+                200};
+    }
+};
+
+} // namespace
+
+// Window > Tile in the frame's area: two lists whose columns fit the area one above the other
+// are put so, not side by side behind scroll bars.
+void TestWindowPositions::tileCutsNoListThatFits()
+{
+    QMdiArea area;
+    area.resize(1200, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QList<QTableWidget *> lists;
+    for (int i = 0; i < 2; ++i) {
+        auto *list = new ColumnsList;
+        lists << list;
+        area.addSubWindow(list)->show();
+    }
+    toolkit::tileToFit(&area);
+    for (QTableWidget *list : lists) {
+        QVERIFY(area.viewport()->rect().contains(list->parentWidget()->geometry()));
+        QVERIFY(list->width() >= list->sizeHint().width());
+    }
+    QVERIFY(!lists.at(0)->parentWidget()->geometry().intersects(
+        lists.at(1)->parentWidget()->geometry()));
 }
 
 QTEST_MAIN(TestWindowPositions)
