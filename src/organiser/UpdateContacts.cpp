@@ -69,7 +69,7 @@ ContactForm::ContactForm(store::RecordContext &ctx, QWidget *parent)
 {
     setObjectName(QLatin1String(Section));
     setWindowTitle(QStringLiteral("Update Contact"));
-    m_pages->tabs()->addTab(m_related, QStringLiteral("Related Tasks"));
+    m_pages->tabs()->addTab(m_related, QStringLiteral("&Related Tasks"));
 
     QDialogButtonBox *buttons = toolkit::okCancelButtons(this);
     auto *layout = new QVBoxLayout(this);

@@ -41,29 +41,30 @@ struct Control {
     const char *unit = "";
 };
 
-const Control Controls[] = {
-    {"Start Up", "StartUpSchedule", "Show &Schedule at start up"},
-    {"Start Up", "StartUpToDo", "Show To &Do List at start up"},
-    {"Start Up", "StartUpClipboardSaver", "Show C&lipboard Saver at start up"},
-    {"Start Up", "StartUpContacts", "Show Co&ntacts at start up"},
-    {"Start Up", "StartUpMinimized", "&Minimize at start up"},
-    {"Start Up", "FullSchedule", "Show &full schedule initially on \"View Schedule\" window"},
-    {"General", "NoTray", "Do not place in &tray when minimized"},
-    {"General", "MaximizeOnRun", "&Restore for \"Run Program\" tasks"},
-    {"General", "UseModalMessage", "Do not &proceed until message acknowledged"},
-    {"General", "UseExternalMessage", "Also announce reminders on the &desktop"},
-    {"General", "RepeatAlarmInterval", "Repeat a&larms every # seconds:", 0, 3600},
-    {"General", "LogEvents", "Log &Events"},
-    {"General", "MonitorClipboard", "Monitor &clipboard"},
-    {"General", "MaxClipboardEntries", "Maximum # of clipboard e&ntries:", 0, 99999},
-    {"General", "DateFormat", "Date &format to use:"},
-    {"History", "HistoryExpires", "Re&moved Completed Tasks After:", 0, 99999, " days"},
-    {"History", "RemoveUncompleted", "Also Remove &Uncompleted Tasks"},
-    {"Scripting", "ScriptingDelay", "Send &Interval (1/100ths of a second):", 0, 99999},
-    {"Scripting", "BurstSize", "Maximum Number of Characters per Send &Group:", 0, 255},
-};
+// The tabs' letters are kept clear of every page's, as the tabs show on each.
+const char *const Tabs[] = {"Start &Up", "&General", "&History", "Scr&ipting"};
 
-const char *const Tabs[] = {"Start Up", "General", "History", "Scripting"};
+const Control Controls[] = {
+    {"Start &Up", "StartUpSchedule", "Show &Schedule at start up"},
+    {"Start &Up", "StartUpToDo", "Show To &Do List at start up"},
+    {"Start &Up", "StartUpClipboardSaver", "Show C&lipboard Saver at start up"},
+    {"Start &Up", "StartUpContacts", "Show Co&ntacts at start up"},
+    {"Start &Up", "StartUpMinimized", "&Minimize at start up"},
+    {"Start &Up", "FullSchedule", "Show &full schedule initially on \"View Schedule\" window"},
+    {"&General", "NoTray", "Do not place in &tray when minimized"},
+    {"&General", "MaximizeOnRun", "&Restore for \"Run Program\" tasks"},
+    {"&General", "UseModalMessage", "Do not &proceed until message acknowledged"},
+    {"&General", "UseExternalMessage", "Also announce reminders on the &desktop"},
+    {"&General", "RepeatAlarmInterval", "Repeat a&larms every # seconds:", 0, 3600},
+    {"&General", "LogEvents", "Log &Events"},
+    {"&General", "MonitorClipboard", "Monitor &clipboard"},
+    {"&General", "MaxClipboardEntries", "Maximum # of clipboard e&ntries:", 0, 99999},
+    {"&General", "DateFormat", "Date &format to use:"},
+    {"&History", "HistoryExpires", "Re&moved Completed Tasks After:", 0, 99999, " days"},
+    {"&History", "RemoveUncompleted", "Also Remove Uncompleted &Tasks"},
+    {"Scr&ipting", "ScriptingDelay", "Send Inter&val (1/100ths of a second):", 0, 99999},
+    {"Scr&ipting", "BurstSize", "Ma&ximum Number of Characters per Send Group:", 0, 255},
+};
 
 // The housekeeping tasks: each asks first and, on Yes, acts and says it is done.
 struct Chore {
@@ -122,7 +123,7 @@ Setup::Setup(store::Store &store, ScriptRunner *scripts, QWidget *parent)
     tabs->setUsesScrollButtons(false);
     for (const char *tab : Tabs)
         tabs->addTab(buildTab(tab), text(tab));
-    tabs->addTab(buildHousekeeping(), QStringLiteral("Housekeeping"));
+    tabs->addTab(buildHousekeeping(), QStringLiteral("House&keeping"));
 
     QDialogButtonBox *buttons = toolkit::okCancelButtons(this);
 

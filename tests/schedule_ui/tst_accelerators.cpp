@@ -169,6 +169,20 @@ QStringList unlettered(const QString &page, QWidget *window)
             what += " \"" + button->text() + '"';
         found << QStringLiteral("%1: %2 %3").arg(page, what, control->objectName());
     }
+    // A tab is turned by its letter when there are others to turn to.
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        QStringList shownTabs;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->isTabVisible(i))
+                shownTabs << tabs->tabText(i);
+        }
+        if (!shownOn(tabs->tabBar(), window) || shownTabs.size() < 2)
+            continue;
+        for (const QString &tab : std::as_const(shownTabs)) {
+            if (!lettered(tab))
+                found << QStringLiteral("%1: the tab %2").arg(page, tab);
+        }
+    }
     return found;
 }
 

@@ -85,7 +85,8 @@ void TestSetup::opensOnTheCurrentSettings()
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i)
         titles << tabs->tabText(i);
-    QCOMPARE(titles, (QStringList{"Start Up", "General", "History", "Scripting", "Housekeeping"}));
+    QCOMPARE(titles,
+             (QStringList{"Start &Up", "&General", "&History", "Scr&ipting", "House&keeping"}));
     auto *first = qobject_cast<QCheckBox *>(setup.focusWidget());
     QVERIFY2(first, "the keyboard starts in the first setting");
     QCOMPARE(first->text(), QString("Show &Schedule at start up"));
