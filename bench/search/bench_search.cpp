@@ -2,7 +2,8 @@
 // twenty years'), run as the search window runs it: 100 records tested per tick, each tick's
 // matches marked in one transaction. Once reading the whole table, once reading only what the
 // date key holds for that week; the two must mark the same tasks. Then a query no key can
-// narrow (a word inside the description), which reads the whole table either way.
+// narrow (a word inside the description), which reads the whole table either way, beside the
+// sqlite3 tool finding the same word with LIKE in the same file.
 #include "BenchTasks.h"
 #include "store/Connection.h"
 #include "store/OpenTable.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <cstdio>
 #include <set>
@@ -66,6 +68,23 @@ Outcome markMatches(RecordContext &ctx, const std::vector<QueryTerm> &terms,
     return out;
 }
 
+// The sqlite3 tool's time for a statement on the file, the best of three; 0 without the tool.
+double sqliteToolSeconds(const QString &file, const QString &statement)
+{
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, statement});
+        if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+            return 0;
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        best = round == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
 void report(const char *what, const Outcome &o)
 {
     std::printf("  %-34s %8.2f s  %8lld records read  %5zu marked\n", what, o.seconds,
@@ -99,6 +118,14 @@ int main(int argc, char **argv)
 
     const std::vector<QueryTerm> byWord{
         {SCH::Description, FieldKind::String, 11, QStringLiteral("99999"), {}}};
-    report("a word in the description", markMatches(ctx, byWord, keys));
+    const Outcome word = markMatches(ctx, byWord, keys);
+    report("a word in the description", word);
+    const double tool = sqliteToolSeconds(
+        data.dir.filePath(QStringLiteral("TL97.TPS")),
+        QStringLiteral("SELECT count(*) FROM S WHERE Description LIKE '%99999%'"));
+    if (tool > 0)
+        std::printf(
+            "  sqlite3 LIKE on the same file         %8.2f s  (ratio %.1f, goal within 5)\n", tool,
+            word.seconds / tool);
     return scanned.marked == keyed.marked ? 0 : 1;
 }

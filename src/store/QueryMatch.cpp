@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <array>
 
 namespace store {
@@ -93,10 +94,17 @@ bool ordered(int type, int againstQuery, int againstUpper)
     }
 }
 
-bool textMatches(const QueryTerm &term, const QString &value)
+// A query's text as records are compared with it: in capitals, without trailing blanks.
+QString queryText(const QVariant &value)
+{
+    return rightTrimmed(value.toString().toUpper());
+}
+
+// `q` and `upper`: the term's value and upper limit as queryText() gives them.
+bool textMatches(const QueryTerm &term, const QString &value, const QString &q,
+                 const QString &upper)
 {
     const QString v = comparable(term.kind, value);
-    const QString q = rightTrimmed(term.value.toString().toUpper());
     switch (term.type) {
     case 9:
         return v.startsWith(q);
@@ -107,8 +115,7 @@ bool textMatches(const QueryTerm &term, const QString &value)
     case 12:
         return !v.contains(q);
     default:
-        return ordered(term.type, compare(v, q),
-                       compare(v, rightTrimmed(term.upper.toString().toUpper())));
+        return ordered(term.type, compare(v, q), compare(v, upper));
     }
 }
 
@@ -189,25 +196,123 @@ QString kindName(FieldKind kind)
     return QLatin1String(names[int(kind) - 1]);
 }
 
-bool termMatches(const QueryTerm &term, const QVariant &value)
+namespace {
+
+bool satisfies(const QueryTerm &term, const QVariant &value, const QString &q, const QString &upper)
 {
     if (term.type == IgnoreField)
         return true;
     if (textual(term.kind))
-        return textMatches(term, value.toString());
+        return textMatches(term, value.toString(), q, upper);
     if (term.type > 12)
         return dateMatches(term.type, value.toLongLong(), term.value.toLongLong());
     return ordered(term.type, compare(value.toLongLong(), term.value.toLongLong()),
                    compare(value.toLongLong(), term.upper.toLongLong()));
 }
 
-bool queryMatches(const std::vector<QueryTerm> &terms, const Record &record)
+} // namespace
+
+bool termMatches(const QueryTerm &term, const QVariant &value)
+{
+    return satisfies(term, value, queryText(term.value), queryText(term.upper));
+}
+
+namespace {
+
+bool plainAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool asciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+QueryMatcher::QueryMatcher(const std::vector<QueryTerm> &terms)
 {
     for (const QueryTerm &term : terms) {
-        if (!termMatches(term, record.value(term.field)))
+        if (term.type == IgnoreField)
+            continue;
+        Prepared p{term, queryText(term.value), queryText(term.upper), {}, {}, false, 0};
+        const QByteArray text = p.text.toUtf8();
+        const QByteArray upper = p.upper.toUtf8();
+        if (plainAscii(text) && plainAscii(upper)) {
+            p.ascii = true;
+            p.asciiText = text;
+            p.asciiUpper = upper;
+        }
+        const auto at = std::find(m_fields.begin(), m_fields.end(), term.field);
+        p.column = std::size_t(at - m_fields.begin());
+        if (at == m_fields.end())
+            m_fields.push_back(term.field);
+        m_terms.push_back(std::move(p));
+    }
+}
+
+bool QueryMatcher::textMatches(const Prepared &p, QByteArrayView utf8) const
+{
+    // Capitals of plain ASCII are ASCII's own, and no other character becomes plain ASCII
+    // unless it is one already; anything else is compared as a record's text is.
+    if (!p.ascii || !plainAscii(utf8)) {
+        return store::textMatches(p.term, QString::fromUtf8(utf8.data(), utf8.size()), p.text,
+                                  p.upper);
+    }
+    qsizetype begin = 0;
+    qsizetype end = utf8.size();
+    if (p.term.kind != FieldKind::Text) {
+        while (begin < end && asciiSpace(utf8[begin]))
+            ++begin;
+    }
+    while (end > begin && asciiSpace(utf8[end - 1]))
+        --end;
+    m_buffer.resize(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        const char c = utf8[i];
+        m_buffer[i - begin] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    const QByteArrayView v(m_buffer);
+    switch (p.term.type) {
+    case 9:
+        return v.startsWith(p.asciiText);
+    case 10:
+        return v.endsWith(p.asciiText);
+    case 11:
+        return v.contains(p.asciiText);
+    case 12:
+        return !v.contains(p.asciiText);
+    default:
+        return ordered(p.term.type, compare(v.compare(p.asciiText), 0),
+                       compare(v.compare(p.asciiUpper), 0));
+    }
+}
+
+bool QueryMatcher::matches(const ScannedValue *values) const
+{
+    for (const Prepared &p : m_terms) {
+        const ScannedValue &value = values[p.column];
+        if (textual(p.term.kind) ? !textMatches(p, value.text)
+                                 : !satisfies(p.term, value.number, p.text, p.upper))
             return false;
     }
     return true;
+}
+
+bool QueryMatcher::matches(const Record &record) const
+{
+    for (const Prepared &p : m_terms) {
+        if (!satisfies(p.term, record.value(p.term.field), p.text, p.upper))
+            return false;
+    }
+    return true;
+}
+
+bool queryMatches(const std::vector<QueryTerm> &terms, const Record &record)
+{
+    return QueryMatcher(terms).matches(record);
 }
 
 } // namespace store

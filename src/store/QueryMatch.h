@@ -2,6 +2,8 @@
 
 #include "store/Record.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -41,5 +43,41 @@ struct QueryTerm {
 bool termMatches(const QueryTerm &term, const QVariant &value);
 // Every term that is not ignored is satisfied.
 bool queryMatches(const std::vector<QueryTerm> &terms, const Record &record);
+
+// A field's value as a scan reads it from the database: a whole number, or UTF-8 text.
+struct ScannedValue {
+    qint64 number = 0;
+    QByteArrayView text;
+};
+
+// A query made ready to test many records: its texts are put in the form records are compared
+// with once, not for each record.
+class QueryMatcher final {
+public:
+    explicit QueryMatcher(const std::vector<QueryTerm> &terms);
+    // As queryMatches().
+    bool matches(const Record &record) const;
+    // The fields the query tests, each once.
+    const std::vector<int> &fields() const { return m_fields; }
+    // The same answer from the values of fields(), in their order, as the database holds them:
+    // plain ASCII text is compared without being decoded, which a scan of a whole table needs.
+    bool matches(const ScannedValue *values) const;
+
+private:
+    struct Prepared {
+        QueryTerm term;
+        QString text;         // the value as compared
+        QString upper;        // the upper limit as compared
+        QByteArray asciiText; // the same in ASCII; both empty unless both are plain ASCII
+        QByteArray asciiUpper;
+        bool ascii = false;
+        std::size_t column; // its field's place in fields()
+    };
+    bool textMatches(const Prepared &p, QByteArrayView utf8) const;
+
+    std::vector<Prepared> m_terms;
+    std::vector<int> m_fields;
+    mutable QByteArray m_buffer; // a value in capitals, reused
+};
 
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include "store/Connection.h"
 #include "store/Dates.h"
+#include "store/RawStatement.h"
 #include "store/RecordIo.h"
 #include "store/Sql.h"
 #include "store/Statement.h"
@@ -28,6 +29,15 @@ bool plainAscii(const QString &text)
     return true;
 }
 
+// Positions as one JSON array, so the statement text is the same however many there are.
+QString positionsArray(const QList<qint64> &positions)
+{
+    QStringList numbers;
+    for (qint64 p : positions)
+        numbers << QString::number(p);
+    return u'[' + numbers.join(u',') + u']';
+}
+
 QString likePattern(const QString &prefix)
 {
     QString escaped;
@@ -43,7 +53,7 @@ QString likePattern(const QString &prefix)
 
 QueryScan::QueryScan(const TableDef &def, std::vector<QueryTerm> terms,
                      const std::vector<int> &keys)
-    : m_def(&def), m_terms(std::move(terms))
+    : m_def(&def), m_terms(std::move(terms)), m_matcher(m_terms)
 {
     for (int key : keys) {
         const int leading = def.keys.at(key).components.front();
@@ -120,6 +130,7 @@ void QueryScan::limitTo(const QList<qint64> &positions)
 {
     if (m_key < 0)
         m_positions = positions;
+    m_sliceText.clear();
 }
 
 QString QueryScan::whereText() const
@@ -141,12 +152,8 @@ void bindAll(Statement &q, qint64 last, const QVariantList &values,
     q.bindValue(bind++, last);
     for (const QVariant &v : values)
         q.bindValue(bind++, v);
-    if (positions) {
-        QStringList numbers;
-        for (qint64 p : *positions)
-            numbers << QString::number(p);
-        q.bindValue(bind++, QString(u'[' + numbers.join(u',') + u']'));
-    }
+    if (positions)
+        q.bindValue(bind++, positionsArray(*positions));
 }
 
 } // namespace
@@ -162,36 +169,70 @@ StoreError QueryScan::count(Connection &c, qint64 *total) const
     return {};
 }
 
+QString QueryScan::sliceText() const
+{
+    QStringList columns{QStringLiteral("rowid")};
+    for (int field : m_matcher.fields())
+        columns << sql::quoted(m_def->fields.at(field).name);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT ?")
+        .arg(columns.join(u", "), sql::quoted(m_def->internalName), whereText());
+}
+
 bool QueryScan::next(Connection &c, int records, std::vector<Record> *matches, StoreError *error,
                      int mostMatches)
 {
     if (m_atEnd)
         return false;
-    Statement q(c,
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT ?")
-                    .arg(sql::selectList(*m_def), sql::quoted(m_def->internalName), whereText()));
-    bindAll(q, m_last, m_values, m_positions);
-    q.bindValue(1 + int(m_values.size()) + (m_positions ? 1 : 0), records);
-    if (StoreError e = q.exec(); !e.ok()) {
-        *error = e;
-        return false;
-    }
+    if (m_sliceText.isEmpty())
+        m_sliceText = sliceText();
     int got = 0;
-    int matched = 0;
-    Record row(*m_def);
-    while (q.next()) {
-        readRow(q.query(), &row);
-        ++got;
-        m_last = row.position();
-        if (queryMatches(m_terms, row)) {
-            matches->push_back(row);
-            if (++matched == mostMatches) {
-                m_read += got;
-                return true;
+    std::vector<qint64> found;
+    {
+        // Only the query's fields of each record, straight from SQLite: a scan reads the whole
+        // table where no key narrows it, and most records read do not match.
+        RawStatement q(c, m_sliceText);
+        int bind = 0;
+        q.bind(bind++, m_last);
+        for (const QVariant &v : m_values)
+            q.bind(bind++, v);
+        if (m_positions)
+            q.bind(bind++, positionsArray(*m_positions));
+        q.bind(bind, records);
+        std::vector<ScannedValue> values(m_matcher.fields().size());
+        while (q.next()) {
+            ++got;
+            m_last = q.number(0);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (m_def->fields.at(m_matcher.fields()[i]).isText())
+                    values[i].text = q.bytes(int(i) + 1);
+                else
+                    values[i].number = q.number(int(i) + 1);
             }
+            if (m_matcher.matches(values.data())) {
+                found.push_back(m_last);
+                if (int(found.size()) == mostMatches)
+                    break;
+            }
+        }
+        if (!q.error().ok()) {
+            *error = q.error();
+            return false;
         }
     }
     m_read += got;
+    // The matches read whole; one deleted in between by another program is passed over.
+    for (qint64 position : found) {
+        Record whole(*m_def);
+        const StoreError e = fetchRecord(c, position, &whole);
+        if (e.ok())
+            matches->push_back(std::move(whole));
+        else if (e.code() != ErrorCode::RecordNotFound) {
+            *error = e;
+            return false;
+        }
+    }
+    if (int(found.size()) == mostMatches)
+        return true;
     m_atEnd = got < records;
     return !m_atEnd;
 }

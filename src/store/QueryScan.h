@@ -45,9 +45,12 @@ private:
     // empty when the term gives none the key can search.
     QString candidates(int key, const QueryTerm &term, QVariantList *values) const;
     QString whereText() const;
+    QString sliceText() const;
 
     const TableDef *m_def;
     std::vector<QueryTerm> m_terms;
+    QueryMatcher m_matcher;
+    QString m_sliceText; // made at the first slice
     int m_key = -1;
     QString m_condition;
     QVariantList m_values;

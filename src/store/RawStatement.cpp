@@ -72,6 +72,12 @@ QString RawStatement::text(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView RawStatement::bytes(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return {text, sqlite3_column_bytes(m_statement, column)};
+}
+
 QVariant RawStatement::value(int column) const
 {
     if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)

@@ -2,6 +2,7 @@
 
 #include "store/StoreError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -32,6 +33,8 @@ public:
 
     qint64 number(int column) const;
     QString text(int column) const;
+    // A text column's UTF-8 as SQLite holds it, valid until the next step.
+    QByteArrayView bytes(int column) const;
     // A column as the store keeps it: a whole number, or a text.
     QVariant value(int column) const;
     // A record's fields from the columns after the first `skip`.

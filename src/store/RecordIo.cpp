@@ -91,14 +91,13 @@ StoreError countRecords(Connection &c, const TableDef &def, qint64 *count)
 StoreError fetchRecord(Connection &c, qint64 position, Record *record)
 {
     const TableDef &def = record->def();
-    Statement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                       .arg(sql::selectList(def), sql::quoted(def.internalName)));
-    q.bindValue(0, position);
-    if (StoreError e = q.exec(); !e.ok())
-        return e;
+    RawStatement q(c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                          .arg(sql::selectList(def), sql::quoted(def.internalName)));
+    q.bind(0, position);
     if (!q.next())
-        return StoreError(ErrorCode::RecordNotFound);
-    readRow(q.query(), record);
+        return q.error().ok() ? StoreError(ErrorCode::RecordNotFound) : q.error();
+    q.readFields(record, 2);
+    record->setStored(q.number(0), q.number(1));
     return {};
 }
 

@@ -41,6 +41,8 @@ private slots:
     void cleanupTestCase();
     void matchesWhatSqlFinds_data();
     void matchesWhatSqlFinds();
+    void aScannedValueMatchesAsARecordDoes_data();
+    void aScannedValueMatchesAsARecordDoes();
     void aQueryOnALeadingFieldReadsOnlyItsRange();
     void marksAreSetOnceClearedAndCounted();
     void clearingAllMarksKeepsOtherTablesMarks();
@@ -236,6 +238,38 @@ void TestQuerySearch::matchesWhatSqlFinds()
     QCOMPARE(key, -1);
     QCOMPARE(found(terms, TaskKeys, &key), expected);
     QCOMPARE(key >= 0, keyed);
+}
+
+// A scan compares plain ASCII without decoding it: every type, blanks and capitals as a record
+// compares them, and any other text as a record does.
+void TestQuerySearch::aScannedValueMatchesAsARecordDoes_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const char *value :
+         {"Dentist", "  dentist\t", "\tdentist check  ", "DENTIST", "", "   ", "tax_man",
+          "Zo\u00eb", "stra\u00dfe", "\u0131d", "Dent\u0131st", "b", "DZ", "dz", "d"})
+        QTest::newRow(value) << QString::fromUtf8(value);
+}
+
+void TestQuerySearch::aScannedValueMatchesAsARecordDoes()
+{
+    QFETCH(QString, value);
+    Record task(SCH::table());
+    task.setText(SCH::Description, value);
+    task.setText(SCH::Message, value);
+    const QByteArray utf8 = value.toUtf8();
+    for (const FieldKind kind : {FieldKind::String, FieldKind::Text}) {
+        const int field = kind == FieldKind::Text ? SCH::Message : SCH::Description;
+        for (int type = 1; type <= 12; ++type) {
+            for (const char *query : {"DENT", "dentist", "IST", "SS", "ID", "", "D", "zo\u00cb"}) {
+                const QueryMatcher matcher(
+                    {term(field, kind, type, QString::fromUtf8(query), "DZ")});
+                const ScannedValue scanned{0, utf8};
+                QVERIFY2(matcher.matches(&scanned) == matcher.matches(task),
+                         qPrintable(QString("type %1 query %2").arg(type).arg(query)));
+            }
+        }
+    }
 }
 
 void TestQuerySearch::aQueryOnALeadingFieldReadsOnlyItsRange()
