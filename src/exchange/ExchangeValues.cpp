@@ -121,7 +121,7 @@ std::optional<QString> readByPicture(const QString &text, const QString &picture
     if (text.trimmed().isEmpty())
         return QStringLiteral("0");
     const qint64 value =
-        date ? store::pictures::parseDate(text, picture, QDate::currentDate().year())
+        date ? store::pictures::parseDate(text, picture, store::dates::currentYear())
              : importedTime(text);
     if (value == 0)
         return std::nullopt;

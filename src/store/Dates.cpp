@@ -1,5 +1,7 @@
 #include "store/Dates.h"
 
+#include <ctime>
+
 namespace store::dates {
 
 namespace {
@@ -41,6 +43,18 @@ qint64 timeValue(const QTime &time)
     if (!time.isValid())
         return 0;
     return time.msecsSinceStartOfDay() / 10 + 1;
+}
+
+int currentYear()
+{
+    thread_local int year = 0;
+    thread_local std::time_t readAt = 0;
+    const std::time_t now = std::time(nullptr);
+    if (year == 0 || now < readAt || now - readAt >= 60) {
+        year = QDate::currentDate().year();
+        readAt = now;
+    }
+    return year;
 }
 
 } // namespace store::dates

@@ -16,5 +16,8 @@ QDate toDate(qint64 dayNumber);      // invalid for 0 and for days before 1 Janu
 qint64 dayNumber(const QDate &date); // 0 for an invalid date or one before 1801
 QTime toTime(qint64 timeValue);      // invalid for 0; a value past the end of day wraps
 qint64 timeValue(const QTime &time); // 0 for an invalid time
+// This year by the desktop's clock; read again at most once a minute, as it is asked for every
+// date a list or an export writes.
+int currentYear();
 
 } // namespace store::dates

@@ -6,6 +6,7 @@
 #include "store/Statement.h"
 #include "store/Text.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace store {
@@ -79,6 +80,31 @@ KeyRead &KeyRead::limit(int rows)
 
 QString KeyRead::statementText() const
 {
+    // Reads of one shape share their text, made once: lists, exports and the scheduler's tick
+    // read by key over and over, and a 50-column SELECT is not worth building each time.
+    QByteArray shape;
+    shape.reserve(64);
+    shape.append(reinterpret_cast<const char *>(&m_def), sizeof m_def);
+    const auto add = [&shape](int n) {
+        shape.append(reinterpret_cast<const char *>(&n), sizeof n);
+    };
+    add(m_key);
+    add(int(m_direction));
+    add(!m_start ? 0 : (m_start->position ? 2 : 1) + (m_start->inclusive ? 4 : 0));
+    for (const Match &m : m_matches)
+        add(m.field * 2 + (m.noCase ? 1 : 0));
+    add(-1);
+    add(m_positions ? 1 : 0);
+    add(m_limit);
+    thread_local QHash<QByteArray, QString> made;
+    QString &text = made[shape];
+    if (text.isEmpty())
+        text = madeStatementText();
+    return text;
+}
+
+QString KeyRead::madeStatementText() const
+{
     const KeyDef &key = m_def->keys.at(m_key);
     const bool forward = m_direction == Direction::Forward;
     QStringList conditions;
@@ -132,6 +158,8 @@ QString KeyRead::statementText() const
 StoreError KeyRead::read(Connection &c, std::vector<Record> *rows) const
 {
     rows->clear();
+    if (m_limit > 0)
+        rows->reserve(std::size_t(m_limit));
     const std::vector<QVariant> start = startValues(c);
     // Lists, reports and exports read many rows this way: through SQLite itself.
     RawStatement q(c, statementText());
@@ -167,15 +195,21 @@ std::vector<QVariant> KeyRead::startValues(Connection &c) const
     // hold texts with trailing blanks, which a record leaves out; compared without them the
     // read would begin before the record and give it (and its like) again.
     if (m_start->position) {
-        QStringList columns;
-        for (int field : m_def->keys.at(m_key).components)
-            columns << sql::quoted(m_def->fields.at(field).name);
-        RawStatement stored(c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                   .arg(columns.join(u", "), sql::quoted(m_def->internalName)));
+        const std::vector<int> &components = m_def->keys.at(m_key).components;
+        thread_local QHash<QPair<const TableDef *, int>, QString> made;
+        QString &text = made[{m_def, m_key}];
+        if (text.isEmpty()) {
+            QStringList columns;
+            for (int field : components)
+                columns << sql::quoted(m_def->fields.at(field).name);
+            text = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                       .arg(columns.join(u", "), sql::quoted(m_def->internalName));
+        }
+        RawStatement stored(c, text);
         stored.bind(0, *m_start->position);
         if (stored.next()) {
             std::vector<QVariant> values;
-            for (int i = 0; i < columns.size(); ++i)
+            for (int i = 0; i < int(components.size()); ++i)
                 values.push_back(stored.value(i));
             // Only blanks apart: a record changed since it was read goes on from where it was.
             const auto sameButBlanks = [&](std::size_t i) {

@@ -56,6 +56,7 @@ private:
     };
 
     QString statementText() const;
+    QString madeStatementText() const;
     // The values the read starts at, bound in the statement's order.
     std::vector<QVariant> startValues(Connection &c) const;
 

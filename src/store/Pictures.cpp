@@ -178,7 +178,7 @@ QString formatDate(qint64 day, const QString &format)
     QString pattern = patternOf(style);
     // A year that two digits would read back in another century is written with four, which
     // every date picture reads.
-    const int year = QDate::currentDate().year();
+    const int year = dates::currentYear();
     if (!pattern.contains(QLatin1String("yyyy")) &&
         (date.year() < year - YearsBack || date.year() > year - YearsBack + 99))
         pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
