@@ -1,37 +1,73 @@
 #!/usr/bin/env bash
-# The real tl97 on a fresh data folder under a virtual display with a window manager and a tray
-# host: the time from launch to its "Started" log entry, then CPU time and resident memory after
-# a minute idle in the tray. Usage: measure.sh TL97_BINARY [SECONDS]
+# The real tl97 in the tray under a virtual display with a window manager and a tray host, on
+# data folders of 10,000 and 1,000,000 tasks that all lie ahead: the time from launch to its
+# "Started" log entry, then idle CPU time and resident memory, three rounds, each beside a bare
+# Qt tray program with the same 1.25 s timer started with it on the same display.
+# Usage: measure.sh BUILD_DIR [TASKS...]   (IDLE_SECONDS: the idle span, 60 by default)
 set -euo pipefail
-binary=$1
-seconds=${2:-60}
+build=$1
+shift
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(10000 1000000)
+seconds=${IDLE_SECONDS:-60}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
-display=:$((RANDOM % 500 + 100))
-Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
-export DISPLAY=$display
-sleep 1
+# The server picks a free display itself, so another's is never taken.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+until [ -s "$work/display" ]; do sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/display")"
 openbox >/dev/null 2>&1 &
 trayer --edge top --align right --widthtype pixel --width 60 --height 24 >/dev/null 2>&1 &
 sleep 1
 
-mkdir -p "$work/data"
-printf '[Settings]\nLogEvents=1\nStartUpMinimized=1\n' > "$work/data/TL97.INI"
-start=$(date +%s%N)
-"$binary" --data-dir "$work/data" >/dev/null 2>&1 &
-pid=$!
-until grep -q Started "$work/data/TL97Evnt.LOG" 2>/dev/null; do sleep 0.005; done
-started=$(date +%s%N)
-echo "start to Started:  $(( (started - start) / 1000000 )) ms"
-
-sleep 2
 ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-before=$(cpu)
-sleep "$seconds"
-after=$(cpu)
-echo "idle CPU in ${seconds} s: $(( (after - before) * 1000 / ticks )) ms"
-echo "resident memory:   $(awk '/VmRSS/ {print $2, $3}' "/proc/$pid/status")"
-kill -TERM "$pid"
-wait "$pid" || true
+cpu_ms() { awk -v t="$ticks" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/stat"; }
+rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+# Waits until a process has finished its start-up work: a second in which it used under 10 ms.
+settle() {
+    local before
+    for _ in $(seq 1 300); do
+        before=$(cpu_ms "$1")
+        sleep 1
+        [ $(($(cpu_ms "$1") - before)) -lt 10 ] && return
+    done
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+declare -A started
+for size in "${sizes[@]}"; do
+    data="$work/data-$size"
+    mkdir -p "$data"
+    "$build/bench/program/bench_program_fill" "$data" "$size" 2>/dev/null
+    printf '[Settings]\nLogEvents=1\nStartUpMinimized=1\n' > "$data/TL97.INI"
+    echo "== $size tasks"
+    for round in 1 2 3; do
+        rm -f "$data/TL97Evnt.LOG"
+        start=$(date +%s%N)
+        "$build/tl97" --data-dir "$data" >/dev/null 2>&1 &
+        pid=$!
+        until grep -q Started "$data/TL97Evnt.LOG" 2>/dev/null; do sleep 0.005; done
+        took=$((($(date +%s%N) - start) / 1000000))
+        "$build/bench/program/bench_bare_tray" >/dev/null 2>&1 &
+        bare=$!
+        settle "$pid"
+        settle "$bare"
+        before=$(cpu_ms "$pid")
+        bare_before=$(cpu_ms "$bare")
+        sleep "$seconds"
+        used=$(($(cpu_ms "$pid") - before))
+        bare_used=$(($(cpu_ms "$bare") - bare_before))
+        echo "  round $round: start to Started $took ms; idle CPU in $seconds s: $used ms," \
+            "bare tray $bare_used ms (ratio $(ratio "$used" "$bare_used"), goal 1.5);" \
+            "memory $(rss_mb "$pid") MB, bare $(rss_mb "$bare") MB" \
+            "(ratio $(ratio "$(rss_mb "$pid")" "$(rss_mb "$bare")"), goal 1.3)"
+        started[$size]=$((${started[$size]:-0} + took))
+        kill -TERM "$pid" "$bare"
+        wait "$pid" "$bare" 2>/dev/null || true
+    done
+done
+if [ -n "${started[10000]:-}" ] && [ -n "${started[1000000]:-}" ]; then
+    echo "start-up at 1,000,000 tasks against 10,000:" \
+        "$(ratio "${started[1000000]}" "${started[10000]}") (goal within 1.5)"
+fi

@@ -67,6 +67,13 @@ Now nowOf(const store::Clock &clock)
     return {store::dates::dayNumber(now.date()), store::dates::timeValue(now.time())};
 }
 
+// A stored date and time as the clock tells it; a blank time is the start of the day.
+QDateTime momentOf(qint64 date, qint64 time)
+{
+    const QTime t = store::dates::toTime(time);
+    return QDateTime(store::dates::toDate(date), t.isValid() ? t : QTime(0, 0));
+}
+
 bool missedQuestion(const Record &task, qint64 today)
 {
     return today > task.number(SCH::Date) && task.number(SCH::Warn) &&
@@ -89,6 +96,10 @@ std::optional<Record> Dispatcher::dueCheck(bool *dispatched)
     Record &task = m_s.ctx.record(TableId::Schedule);
     const store::StoreError e = store::KeyRead(SCH::table(), SCH::KEYDATEENABLED)
                                     .first(*m_s.ctx.connection(TableId::Schedule), &task);
+    // A read that failed is tried again at the next tick.
+    m_taskDueAt = e.ok() || e.is(store::ErrorCode::RecordNotAvailable)
+                      ? std::nullopt
+                      : std::optional(m_s.messages.clock.now());
     if (!e.ok() || task.number(SCH::Disabled) != 0)
         return std::nullopt;
     std::optional<Record> next = task;
@@ -104,9 +115,38 @@ std::optional<Record> Dispatcher::dueCheck(bool *dispatched)
             next.reset();
     }
     const Now now = nowOf(m_s.messages.clock);
-    if (CompareDateTime(now.date, now.time, task.number(SCH::Date), task.number(SCH::Time)) >= 0)
+    if (CompareDateTime(now.date, now.time, task.number(SCH::Date), task.number(SCH::Time)) >= 0) {
         *dispatched = DispatchTask();
+        // Another may be due at the same moment; a write that failed is tried again.
+        m_taskDueAt = m_s.messages.clock.now();
+    } else {
+        m_taskDueAt = momentOf(task.number(SCH::Date), task.number(SCH::Time));
+    }
     return next;
+}
+
+bool Dispatcher::tick(std::optional<Record> *next)
+{
+    const QDateTime now = m_s.messages.clock.now();
+    if (!m_gate) {
+        if (store::Connection *tasks = m_s.ctx.connection(TableId::Schedule))
+            m_gate = std::make_unique<TickGate>(*tasks);
+    }
+    if (m_gate && !m_gate->mustRead(now))
+        return false;
+    bool dispatched = false;
+    *next = dueCheck(&dispatched);
+    advanceWarningCheck();
+    if (m_gate)
+        m_gate->readDone(now, nextWorkAt());
+    return dispatched;
+}
+
+std::optional<QDateTime> Dispatcher::nextWorkAt() const
+{
+    if (!m_taskDueAt || !m_warningDueAt)
+        return m_taskDueAt ? m_taskDueAt : m_warningDueAt;
+    return std::min(*m_taskDueAt, *m_warningDueAt);
 }
 
 void Dispatcher::askToRun(const Record &task, bool *skipped, bool log)
@@ -254,13 +294,21 @@ void Dispatcher::advanceWarningCheck()
     // A task without a schedule type never warns, and never holds up the warnings behind it.
     while (e.ok() && !task.number(SCH::AdvanceWarned) && task.text(SCH::ScheduleType).isEmpty())
         e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).after(task).first(c, &task);
+    // From here on, whatever happens, the next tick looks again (a read that failed, a
+    // warning given or not written), unless the first warning is still to come.
+    m_warningDueAt = m_s.messages.clock.now();
+    if (e.is(store::ErrorCode::RecordNotAvailable) || (e.ok() && task.number(SCH::AdvanceWarned)))
+        m_warningDueAt.reset();
     if (!e.ok() || task.number(SCH::AdvanceWarned))
         return;
     const Now now = nowOf(m_s.messages.clock);
     const qint64 warnDate = task.number(SCH::AdvanceWarnDate);
     if (!(now.date > warnDate ||
-          (now.date == warnDate && now.time > task.number(SCH::AdvanceWarnTime))))
+          (now.date == warnDate && now.time > task.number(SCH::AdvanceWarnTime)))) {
+        // Given once the clock is past its time: a hundredth after it.
+        m_warningDueAt = momentOf(warnDate, task.number(SCH::AdvanceWarnTime) + 1);
         return;
+    }
     // Marked given before it is shown: a warning another process gives at the same time, or
     // one whose record cannot be written, is never shown twice.
     Record warned = task;

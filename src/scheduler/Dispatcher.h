@@ -1,10 +1,13 @@
 #pragma once
 
 #include "scheduler/MessageWindow.h"
+#include "scheduler/TickGate.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,6 +43,14 @@ public:
     bool DispatchTask();
     // Gives at most one due advance warning.
     void advanceWarningCheck();
+    // A tick of the frame's timer: the due check and the warning check, run only when the table
+    // or the clock may have brought work since the last time (TickGate); `next` is what the
+    // last due check found. True when a task was performed.
+    bool tick(std::optional<store::Record> *next);
+    // The earliest moment at which the last due check and warning check could find work
+    // without the table changing: the first task's moment, the first warning's, or at once
+    // after one was performed or a read failed; nullopt when only a change can bring any.
+    std::optional<QDateTime> nextWorkAt() const;
     // Once a day, removes history older than HistoryExpires days; true when it ran.
     bool historyCheck();
     // Performs the context's current task once, leaving its schedule alone.
@@ -55,7 +66,11 @@ private:
     // The task whose exception link names this one, when this one is its pending shifted copy.
     std::optional<store::Record> linkingTask(const store::Record &task);
 
+    // What the last checks found to wait for; nullopt: nothing.
+    std::optional<QDateTime> m_taskDueAt;
+    std::optional<QDateTime> m_warningDueAt;
     Services m_s;
+    std::unique_ptr<TickGate> m_gate; // made at the first tick, once the task table is open
     qint64 m_historyCheckDate = 0;
     // The task and error of the last write that failed, told once while it goes on failing.
     QString m_lastFailure;

@@ -469,13 +469,13 @@ QString Frame::minimisedCaption(const store::Record &task) const
 
 void Frame::dueCheck()
 {
-    bool dispatched = false;
-    showNextTask(m_dispatcher->dueCheck(&dispatched));
+    const bool dispatched = m_dispatcher->tick(&m_nextTask);
+    // Also between reads: the caption changes as the frame goes to the tray and back.
+    showNextTask(m_nextTask);
     if (dispatched)
         m_notices.tell();
     else if (m_idleWork)
         m_idleWork();
-    m_dispatcher->advanceWarningCheck();
     if (m_dispatcher->historyCheck())
         m_notices.tell();
 }
@@ -494,7 +494,7 @@ void Frame::showNextTask(const std::optional<store::Record> &next)
         if (nextShown)
             m_zones[0]->setText(QStringLiteral("Next: ") + next->text(SCH::Description));
     }
-    if (!store::settings().noTray)
+    if (!store::settings().noTray && m_tray->toolTip() != windowTitle().left(TipChars))
         m_tray->setToolTip(windowTitle().left(TipChars));
 }
 

@@ -121,6 +121,7 @@ private:
     QMenu *m_trayMenu;
     QTimer *m_timer;
     std::unique_ptr<Dispatcher> m_dispatcher;
+    std::optional<store::Record> m_nextTask; // as the last due check found it
     TaskNotices m_notices;
     std::vector<store::Record> m_waitingRuns;
     bool m_inTray = false;

@@ -1,6 +1,7 @@
 #include "store/Connection.h"
 
 #include "store/Log.h"
+#include "store/RawStatement.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -158,6 +159,17 @@ sqlite3_stmt *Connection::rawStatement(const QString &sql, StoreError *error)
     }
     m_rawStatements.insert(sql, made);
     return made;
+}
+
+Connection::ChangeMark Connection::changeMark()
+{
+    ChangeMark mark;
+    RawStatement version(*this, QStringLiteral("PRAGMA data_version"));
+    if (version.next())
+        mark.others = version.number(0);
+    if (sqlite3 *db = sqliteOf(m_db))
+        mark.own = sqlite3_total_changes64(db);
+    return mark;
 }
 
 qint64 Connection::lastInsertRowid() const

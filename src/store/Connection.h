@@ -51,6 +51,15 @@ public:
     sqlite3_stmt *rawStatement(const QString &sql, StoreError *error);
     // The row number SQLite gave the row this connection inserted last.
     qint64 lastInsertRowid() const;
+    // What has been committed to the file, as far as this connection can tell: other
+    // connections' commits (SQLite's data version, which sees other processes') and its own
+    // changes. Two equal marks: nothing was written in between.
+    struct ChangeMark {
+        qint64 others = -1;
+        qint64 own = -1;
+        bool operator==(const ChangeMark &) const = default;
+    };
+    ChangeMark changeMark();
     // Runs bound statement text once; for DDL and pragmas.
     StoreError exec(const QString &sql);
     // First column of the first row of a query, or an invalid QVariant when there is none.

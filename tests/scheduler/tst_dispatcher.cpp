@@ -4,6 +4,7 @@
 #include "TimeZone.h"
 #include "scheduler/Exceptions.h"
 #include "scheduler/MessageWindow.h"
+#include "scheduler/TickGate.h"
 #include "store/Dates.h"
 #include "store/OpenTable.h"
 #include "store/Pictures.h"
@@ -13,6 +14,7 @@
 #include "store/tables/Schedule.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 using namespace store;
@@ -107,6 +109,8 @@ private slots:
     void cleanup();
 
     void tasksDueTogetherGoOnePerTick();
+    void theTickReadsOnlyWhenSomethingMayHaveChanged();
+    void anotherProgramsChangeAndADueMomentArePerformedAtTheirTick();
     void onceTaskLeavesItsHistoryCopy();
     void lateTaskSkippedSilentlyByTheTenMinuteRule();
     void alarmPlaysItsFileOrTheDesktopsAlarm_data();
@@ -188,6 +192,65 @@ void TestDispatcher::tasksDueTogetherGoOnePerTick()
     QVERIFY(tick());
     QCOMPARE(m_rig->queue.queued, (QList<qint64>{1, 2}));
     QVERIFY(!tick());
+}
+
+namespace {
+
+// Runs SQL through the sqlite3 tool: another process writing to the file.
+bool sqliteTool(const QString &database, const QString &sql)
+{
+    return QProcess::execute("sqlite3", {database, sql}) == 0;
+}
+
+} // namespace
+
+void TestDispatcher::theTickReadsOnlyWhenSomethingMayHaveChanged()
+{
+    addTask({{SCH::ID, 1}, {SCH::Date, day(Today) + 1}});
+    store::Connection &tasks = *m_rig->ctx.connection(TableId::Schedule);
+    scheduler::TickGate gate(tasks);
+    const QDateTime t0 = m_rig->clock.now();
+    const auto read = [&gate](const QDateTime &at) {
+        const bool must = gate.mustRead(at);
+        if (must)
+            gate.readDone(at, at.addSecs(600));
+        return must;
+    };
+    QVERIFY(read(t0));
+    QVERIFY(!read(t0.addMSecs(1250)));
+    QVERIFY(sqliteTool(m_rig->data.databasePath(), "UPDATE S SET Description = 'moved'"));
+    QVERIFY2(read(t0.addMSecs(2500)), "another process's commit");
+    QVERIFY(!read(t0.addMSecs(3750)));
+    addTask({{SCH::ID, 2}, {SCH::Date, day(Today) + 2}});
+    QVERIFY2(read(t0.addMSecs(5000)), "this connection's own write");
+    QVERIFY(!read(t0.addMSecs(6250)));
+    QVERIFY2(read(t0.addMSecs(6250).addSecs(600)), "the moment the last read waits for");
+    QVERIFY2(read(t0.addMSecs(6250).addSecs(600 + 3600)), "a clock set an hour on");
+    QVERIFY2(read(QDateTime(Today.addDays(1), QTime(0, 0, 1))), "a new day");
+}
+
+void TestDispatcher::anotherProgramsChangeAndADueMomentArePerformedAtTheirTick()
+{
+    addTask({{SCH::ID, 1}, {SCH::ScheduleType, "Once"}, {SCH::Time, at(9, 0, 2)}});
+    addTask({{SCH::ID, 2}, {SCH::ScheduleType, "Once"}, {SCH::Date, day(Today) + 30}});
+    std::optional<Record> next;
+    const auto tickAfter = [&](int ms) {
+        m_rig->clock.set(m_rig->clock.now().addMSecs(ms));
+        return m_rig->dispatcher.tick(&next);
+    };
+    QVERIFY(!tickAfter(0));
+    QCOMPARE(next->number(SCH::ID), 1);
+    QVERIFY(!tickAfter(1250));
+    QVERIFY2(tickAfter(1250), "performed at the tick its moment came");
+    QCOMPARE(m_rig->queue.queued, QList<qint64>{1});
+    QVERIFY(!tickAfter(1250));
+    QCOMPARE(next->number(SCH::ID), 2);
+    QVERIFY(!tickAfter(1250));
+    QVERIFY(sqliteTool(
+        m_rig->data.databasePath(),
+        QString("UPDATE S SET Date = %1, Time = %2 WHERE ID = 2").arg(day(Today)).arg(at(9, 0))));
+    QVERIFY2(tickAfter(1250), "another program's change performed at the next tick");
+    QCOMPARE(m_rig->queue.queued, (QList<qint64>{1, 2}));
 }
 
 void TestDispatcher::onceTaskLeavesItsHistoryCopy()
