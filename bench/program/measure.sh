@@ -21,8 +21,10 @@ openbox >/dev/null 2>&1 &
 trayer --edge top --align right --widthtype pixel --width 60 --height 24 >/dev/null 2>&1 &
 sleep 1
 
-ticks=$(getconf CLK_TCK)
-cpu_ms() { awk -v t="$ticks" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/stat"; }
+# CPU time of all a process's threads in microseconds, from the scheduler's own nanoseconds
+# (the clock ticks of /proc/PID/stat are 10 ms, too coarse for an idle minute).
+cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum / 1000 }'; }
+cpu_ms() { echo $(($(cpu_us "$1") / 1000)); }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 # Waits until a process has finished its start-up work: a second in which it used under 10 ms.
 settle() {
@@ -53,13 +55,15 @@ for size in "${sizes[@]}"; do
         bare=$!
         settle "$pid"
         settle "$bare"
-        before=$(cpu_ms "$pid")
-        bare_before=$(cpu_ms "$bare")
+        before=$(cpu_us "$pid")
+        bare_before=$(cpu_us "$bare")
         sleep "$seconds"
-        used=$(($(cpu_ms "$pid") - before))
-        bare_used=$(($(cpu_ms "$bare") - bare_before))
-        echo "  round $round: start to Started $took ms; idle CPU in $seconds s: $used ms," \
-            "bare tray $bare_used ms (ratio $(ratio "$used" "$bare_used"), goal 1.5);" \
+        used=$(($(cpu_us "$pid") - before))
+        bare_used=$(($(cpu_us "$bare") - bare_before))
+        echo "  round $round: start to Started $took ms; idle CPU in $seconds s:" \
+            "$(awk -v u="$used" 'BEGIN { printf "%.1f", u / 1000 }') ms, bare tray" \
+            "$(awk -v u="$bare_used" 'BEGIN { printf "%.1f", u / 1000 }') ms" \
+            "(ratio $(ratio "$used" "$bare_used"), goal 1.5);" \
             "memory $(rss_mb "$pid") MB, bare $(rss_mb "$bare") MB" \
             "(ratio $(ratio "$(rss_mb "$pid")" "$(rss_mb "$bare")"), goal 1.3)"
         started[$size]=$((${started[$size]:-0} + took))

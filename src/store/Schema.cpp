@@ -269,6 +269,9 @@ StoreError checkOwner(Connection &c, const QString &ownerPassword)
 
 namespace {
 
+// Tables up to this many rows have their keys counted when opened.
+constexpr qint64 CountedAtOpenRows = 50000;
+
 // An index that lost entries (a damaged file) answers reads wrongly without an error: each key
 // must hold as many entries as the table has rows its condition takes.
 StoreError checkKeyContents(Connection &c, const TableDef &def)
@@ -335,7 +338,14 @@ StoreError inspectTable(Connection &c, const TableDef &def, int version)
         if (!found || ddl != sql::createIndex(def, key))
             return StoreError(ErrorCode::KeyMustBeRebuilt);
     }
-    return checkKeyContents(c, def);
+    // Counting a large table's keys would hold up every start and every window that opens it:
+    // there the check after start (KeyCheck), which reads every key in full, finds a damaged
+    // one instead.
+    const QVariant last = c.scalar(
+        QStringLiteral("SELECT max(rowid) FROM %1").arg(sql::quoted(def.internalName)), &e);
+    if (!e.ok())
+        return e;
+    return last.toLongLong() > CountedAtOpenRows ? StoreError() : checkKeyContents(c, def);
 }
 
 StoreError verifyKeys(Connection &c, const TableDef &def)
