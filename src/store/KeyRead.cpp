@@ -172,12 +172,8 @@ StoreError KeyRead::read(Connection &c, std::vector<Record> *rows) const
     }
     for (const Match &m : m_matches)
         q.bind(bind++, m.value);
-    if (m_positions) {
-        QStringList numbers;
-        for (qint64 p : *m_positions)
-            numbers << QString::number(p);
-        q.bind(bind++, QString(u'[' + numbers.join(u',') + u']'));
-    }
+    if (m_positions)
+        q.bind(bind++, sql::positionsArray(*m_positions));
     while (q.next()) {
         rows->emplace_back(*m_def);
         Record &row = rows->back();

@@ -5,7 +5,6 @@
 #include "store/RawStatement.h"
 #include "store/RecordIo.h"
 #include "store/Sql.h"
-#include "store/Statement.h"
 
 #include <QDate>
 
@@ -27,15 +26,6 @@ bool plainAscii(const QString &text)
             return false;
     }
     return true;
-}
-
-// Positions as one JSON array, so the statement text is the same however many there are.
-QString positionsArray(const QList<qint64> &positions)
-{
-    QStringList numbers;
-    for (qint64 p : positions)
-        numbers << QString::number(p);
-    return u'[' + numbers.join(u',') + u']';
 }
 
 QString likePattern(const QString &prefix)
@@ -143,30 +133,24 @@ QString QueryScan::whereText() const
     return conditions.join(QStringLiteral(" AND "));
 }
 
-namespace {
-
-void bindAll(Statement &q, qint64 last, const QVariantList &values,
-             const std::optional<QList<qint64>> &positions)
+int QueryScan::bindWhere(RawStatement &q, qint64 last) const
 {
     int bind = 0;
-    q.bindValue(bind++, last);
-    for (const QVariant &v : values)
-        q.bindValue(bind++, v);
-    if (positions)
-        q.bindValue(bind++, positionsArray(*positions));
+    q.bind(bind++, last);
+    for (const QVariant &v : m_values)
+        q.bind(bind++, v);
+    if (m_positions)
+        q.bind(bind++, sql::positionsArray(*m_positions));
+    return bind;
 }
-
-} // namespace
 
 StoreError QueryScan::count(Connection &c, qint64 *total) const
 {
-    Statement q(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                       .arg(sql::quoted(m_def->internalName), whereText()));
-    bindAll(q, 0, m_values, m_positions);
-    if (StoreError e = q.exec(); !e.ok())
-        return e;
-    *total = q.next() ? q.value(0).toLongLong() : 0;
-    return {};
+    RawStatement q(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                          .arg(sql::quoted(m_def->internalName), whereText()));
+    bindWhere(q, 0);
+    *total = q.next() ? q.number(0) : 0;
+    return q.error();
 }
 
 QString QueryScan::sliceText() const
@@ -191,13 +175,7 @@ bool QueryScan::next(Connection &c, int records, std::vector<Record> *matches, S
         // Only the query's fields of each record, straight from SQLite: a scan reads the whole
         // table where no key narrows it, and most records read do not match.
         RawStatement q(c, m_sliceText);
-        int bind = 0;
-        q.bind(bind++, m_last);
-        for (const QVariant &v : m_values)
-            q.bind(bind++, v);
-        if (m_positions)
-            q.bind(bind++, positionsArray(*m_positions));
-        q.bind(bind, records);
+        q.bind(bindWhere(q, m_last), records);
         std::vector<ScannedValue> values(m_matcher.fields().size());
         while (q.next()) {
             ++got;

@@ -12,6 +12,7 @@
 namespace store {
 
 class Connection;
+class RawStatement;
 
 // Finds, a slice at a time, the records of a table that satisfy a query. Where the query fixes
 // the leading field of one of the keys offered (a date, a date range, the start of a name), only
@@ -46,6 +47,8 @@ private:
     QString candidates(int key, const QueryTerm &term, QVariantList *values) const;
     QString whereText() const;
     QString sliceText() const;
+    // Binds the where clause's values from the first; the index of the next.
+    int bindWhere(RawStatement &q, qint64 last) const;
 
     const TableDef *m_def;
     std::vector<QueryTerm> m_terms;

@@ -72,6 +72,14 @@ QString createIndex(const TableDef &def, int key)
     return ddl;
 }
 
+QString positionsArray(const QList<qint64> &positions)
+{
+    QStringList numbers;
+    for (qint64 p : positions)
+        numbers << QString::number(p);
+    return u'[' + numbers.join(u',') + u']';
+}
+
 QString selectList(const TableDef &def)
 {
     // Made once per table (and thread: the clipboard's texts are stored on one of their own),

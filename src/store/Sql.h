@@ -2,6 +2,7 @@
 
 #include "store/TableDef.h"
 
+#include <QList>
 #include <QString>
 
 // SQL derived from the table declarations; no other part of the program writes SQL for tables.
@@ -25,6 +26,9 @@ QString blanksCondition(const TableDef &def, int key);
 
 // rowid, the change counter, then every field in declaration order.
 QString selectList(const TableDef &def);
+// Row positions as one JSON array, bound to "rowid IN (SELECT value FROM json_each(?))", so the
+// statement text is the same however many there are.
+QString positionsArray(const QList<qint64> &positions);
 QString insertRecord(const TableDef &def);
 // Guarded write: changes the row only while its change counter is still the one read.
 QString updateRecord(const TableDef &def);
