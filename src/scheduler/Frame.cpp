@@ -430,6 +430,10 @@ void Frame::tick()
     }
     if (m_scriptIndicator)
         m_scriptIndicator->setText(stepping ? QStringLiteral("*") : QString());
+    // A tray that comes after the frame was minimised (a session's panel that starts late)
+    // takes it in then.
+    if (!m_inTray && isMinimized() && !store::settings().noTray)
+        moveToTray();
     animateTray(stepping);
     const QDateTime now = m_clock.now();
     const qint64 today = store::dates::dayNumber(now.date());

@@ -39,6 +39,7 @@ private slots:
     void picturesAreSharpAtAnySize();
     void aTipIsShownWholeInANarrowFrame();
     void withoutATrayTheFrameStaysUsable();
+    void aTrayThatComesLaterTakesTheMinimisedFrame();
     void startsMinimisedIntoTheTray();
 
 private:
@@ -254,6 +255,30 @@ void TestFrame::withoutATrayTheFrameStaysUsable()
     QTest::qWait(50);
     QVERIFY(!m_frame->inTray());
     QVERIFY(m_frame->isVisible());
+}
+
+void TestFrame::aTrayThatComesLaterTakesTheMinimisedFrame()
+{
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        QSKIP("no tray host installed");
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("a tray host is running on this display");
+    {
+        RecordContext ctx(m_data->store());
+        QVERIFY(OpenTable(ctx, TableId::Configuration));
+        PutConfig(ctx, "StartUpMinimized", "1");
+    }
+    m_frame->start();
+    QTRY_VERIFY(m_frame->isMinimized());
+    QVERIFY(!m_frame->inTray());
+    QProcess host;
+    host.start("trayer", {"--edge", "top"});
+    QVERIFY(host.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT((m_frame->tick(), m_frame->inTray()), 10000);
+    QVERIFY(!m_frame->isVisible());
+    m_frame.reset();
+    host.terminate();
+    host.waitForFinished();
 }
 
 void TestFrame::startsMinimisedIntoTheTray()
