@@ -4,6 +4,7 @@
 #include "exchange/ImportWindow.h"
 #include "exchange/Reports.h"
 #include "exchange/ViewLog.h"
+#include "frame/Frame.h"
 #include "organiser/BrowseClipboard.h"
 #include "organiser/BrowseContacts.h"
 #include "organiser/ClipboardCapture.h"
@@ -18,8 +19,8 @@
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/TaskServices.h"
 #include "schedule_ui/TaskWizards.h"
-#include "scheduler/Frame.h"
 #include "scheduler/Launcher.h"
+#include "scheduler/TaskRecord.h"
 #include "script/Interpreter.h"
 #include "script/WindowMonitor.h"
 #include "script_ui/WindowLookup.h"
@@ -128,63 +129,62 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<platform::SoundPlayer> sound = platform::createSoundPlayer();
     scheduler::Launcher launcher(messages);
-    scheduler::Frame frame(store, clock, *sound, launcher);
+    frame::Frame frame(store, clock, *sound, launcher);
     const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
     const schedule_ui::TaskServices tasks{
-        clock, *sound, [&frame](const store::Record &task) { frame.runTaskNow(task); },
+        clock, *sound,
+        [&frame](const store::Record &task) { frame.runTaskNow(scheduler::taskFromRecord(task)); },
         &frame.notices(), windows.get()};
-    frame.setHandler(scheduler::Command::ViewSchedule,
+    frame.setHandler(frame::Command::ViewSchedule,
                      [&] { schedule_ui::ScheduleBrowser::open(store, tasks, frame.area()); });
     for (const auto &[command, wizard] :
-         std::initializer_list<std::pair<scheduler::Command, schedule_ui::TaskWizard::Kind>>{
-             {scheduler::Command::AddMessageWizard, schedule_ui::TaskWizard::AddMessage},
-             {scheduler::Command::AddProgramWizard, schedule_ui::TaskWizard::AddProgram},
-             {scheduler::Command::AddTaskWizard, schedule_ui::TaskWizard::AddTask}})
+         std::initializer_list<std::pair<frame::Command, schedule_ui::TaskWizard::Kind>>{
+             {frame::Command::AddMessageWizard, schedule_ui::TaskWizard::AddMessage},
+             {frame::Command::AddProgramWizard, schedule_ui::TaskWizard::AddProgram},
+             {frame::Command::AddTaskWizard, schedule_ui::TaskWizard::AddTask}})
         frame.setHandler(command, [&store, &tasks, &frame, kind = wizard] {
             schedule_ui::showAddWizard(kind, store, tasks, &frame);
         });
-    frame.setHandler(scheduler::Command::ScheduleCategories, [&] {
+    frame.setHandler(frame::Command::ScheduleCategories, [&] {
         toolkit::showInArea(schedule_ui::BrowseCategories(tasks), store, frame.area());
     });
-    frame.setHandler(scheduler::Command::ToDoList, [&] {
+    frame.setHandler(frame::Command::ToDoList, [&] {
         organiser::ToDoList::open(store, clock, &frame.notices(), frame.area());
     });
-    frame.setHandler(scheduler::Command::Contacts,
+    frame.setHandler(frame::Command::Contacts,
                      [&] { organiser::ContactList::open(store, frame.area()); });
-    frame.setHandler(scheduler::Command::ContactCategories, [&] {
+    frame.setHandler(frame::Command::ContactCategories, [&] {
         if (!toolkit::raiseOpenList(frame.area(), "BrowseContactCategories"))
             toolkit::showInArea(organiser::BrowseContactCategories(), store, frame.area());
     });
-    frame.setHandler(scheduler::Command::ClipboardSaver,
+    frame.setHandler(frame::Command::ClipboardSaver,
                      [&] { organiser::showClipboardSaver(store, &frame.notices(), frame.area()); });
-    frame.setHandler(scheduler::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
+    frame.setHandler(frame::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
     for (const auto &[imports, exports, decl] : std::initializer_list<
-             std::tuple<scheduler::Command, scheduler::Command, const exchange::ExchangeDecl *>>{
-             {scheduler::Command::ImportSchedule, scheduler::Command::ExportSchedule,
+             std::tuple<frame::Command, frame::Command, const exchange::ExchangeDecl *>>{
+             {frame::Command::ImportSchedule, frame::Command::ExportSchedule,
               &exchange::ScheduleExchange()},
-             {scheduler::Command::ImportContacts, scheduler::Command::ExportContacts,
+             {frame::Command::ImportContacts, frame::Command::ExportContacts,
               &exchange::ContactExchange()},
-             {scheduler::Command::ImportTodo, scheduler::Command::ExportTodo,
-              &exchange::TodoExchange()}}) {
+             {frame::Command::ImportTodo, frame::Command::ExportTodo, &exchange::TodoExchange()}}) {
         frame.setHandler(imports,
                          [&store, &frame, d = decl] { exchange::ImportTable(*d, store, &frame); });
         frame.setHandler(exports,
                          [&store, &frame, d = decl] { exchange::ExportTable(*d, store, &frame); });
     }
     using exchange::Report;
-    for (const auto &[command, report] :
-         std::initializer_list<std::pair<scheduler::Command, Report>>{
-             {scheduler::Command::ReportScheduleByDate, Report::ScheduleByDate},
-             {scheduler::Command::ReportScheduleByCategory, Report::ScheduleByCategory},
-             {scheduler::Command::ReportBriefSchedule, Report::BriefSchedule},
-             {scheduler::Command::ReportScheduleOfOneCategory, Report::ScheduleOfOneCategory},
-             {scheduler::Command::ReportContacts, Report::Contacts},
-             {scheduler::Command::ReportCategories, Report::Categories},
-             {scheduler::Command::ReportToDoByPriority, Report::ToDoByPriority},
-             {scheduler::Command::ReportToDoByCategory, Report::ToDoByCategory}})
+    for (const auto &[command, report] : std::initializer_list<std::pair<frame::Command, Report>>{
+             {frame::Command::ReportScheduleByDate, Report::ScheduleByDate},
+             {frame::Command::ReportScheduleByCategory, Report::ScheduleByCategory},
+             {frame::Command::ReportBriefSchedule, Report::BriefSchedule},
+             {frame::Command::ReportScheduleOfOneCategory, Report::ScheduleOfOneCategory},
+             {frame::Command::ReportContacts, Report::Contacts},
+             {frame::Command::ReportCategories, Report::Categories},
+             {frame::Command::ReportToDoByPriority, Report::ToDoByPriority},
+             {frame::Command::ReportToDoByCategory, Report::ToDoByCategory}})
         frame.setHandler(command,
                          [&store, &frame, r = report] { exchange::runReport(r, store, &frame); });
-    frame.setHandler(scheduler::Command::WindowTitles,
+    frame.setHandler(frame::Command::WindowTitles,
                      [&] { toolkit::showModally(script_ui::BrowseWindowLookup(), store, &frame); });
 
     const std::unique_ptr<platform::KeyInjector> keys = platform::createKeyInjector();

@@ -1,8 +1,8 @@
 // Times one idle tick of the frame (nothing due) with task tables of growing size: the due
 // check's read, the advance-warning read and the status bar, as every 1.25 seconds.
 #include "BenchTasks.h"
+#include "frame/Frame.h"
 #include "platform/Sound.h"
-#include "scheduler/Frame.h"
 #include "scheduler/Launcher.h"
 #include "store/Clock.h"
 #include "store/Connection.h"
@@ -40,7 +40,7 @@ Figures measure(int tasks)
     EarlyClock clock;
     const auto sound = platform::createSoundPlayer();
     scheduler::Launcher launcher(presenter);
-    scheduler::Frame frame(st, clock, *sound, launcher);
+    frame::Frame frame(st, clock, *sound, launcher);
     frame.start();
     std::vector<double> times;
     QElapsedTimer timer;

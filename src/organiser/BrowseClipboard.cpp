@@ -1,6 +1,6 @@
 #include "organiser/BrowseClipboard.h"
 
-#include "scheduler/TaskNotices.h"
+#include "frame/TaskNotices.h"
 #include "store/ClipboardEntries.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
@@ -129,14 +129,14 @@ ListDecl BrowseClipboard()
          {Action::Close, "Cl&ose", "Close this window"}}};
 }
 
-ListWindow *showClipboardSaver(store::Store &store, const scheduler::TaskNotices *notices,
+ListWindow *showClipboardSaver(store::Store &store, const frame::TaskNotices *notices,
                                QMdiArea *area)
 {
     if (ListWindow *shown = raiseOpenList(area, "BrowseClipboard"))
         return shown;
     auto *window = new ListWindow(BrowseClipboard(), store);
     if (notices)
-        QObject::connect(notices, &scheduler::TaskNotices::clipboardKept, window,
+        QObject::connect(notices, &frame::TaskNotices::clipboardKept, window,
                          qOverload<>(&ListWindow::reload));
     showList(window, area);
     return window;

@@ -6,7 +6,7 @@ namespace store {
 class Record;
 class Store;
 } // namespace store
-namespace scheduler {
+namespace frame {
 class TaskNotices;
 }
 namespace toolkit {
@@ -25,7 +25,7 @@ toolkit::ListDecl BrowseClipboard();
 // Opens it in the frame's area (of its own without one); asked again, the open one comes
 // forward. Texts kept meanwhile are shown as `notices` tells of them.
 toolkit::ListWindow *showClipboardSaver(store::Store &store,
-                                        const scheduler::TaskNotices *notices = nullptr,
+                                        const frame::TaskNotices *notices = nullptr,
                                         QMdiArea *area = nullptr);
 
 // "Clipboard Record": one kept text with the moment it was copied; it changes nothing.

@@ -1,8 +1,8 @@
 #include "organiser/ViewToDo.h"
 
+#include "frame/TaskNotices.h"
 #include "organiser/UpdateTodo.h"
 #include "schedule_ui/Categories.h"
-#include "scheduler/TaskNotices.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
@@ -115,7 +115,7 @@ ListDecl ToDoList::declaration()
 }
 
 ListWindow *ToDoList::open(store::Store &store, const store::Clock &clock,
-                           const scheduler::TaskNotices *notices, QMdiArea *area)
+                           const frame::TaskNotices *notices, QMdiArea *area)
 {
     // One to-do list is enough: asked again, the open one comes to the front.
     if (ListWindow *shown = raiseOpenList(area, "ViewToDo"))
@@ -124,7 +124,7 @@ ListWindow *ToDoList::open(store::Store &store, const store::Clock &clock,
     auto *window = new ListWindow(list.declaration(), store);
     window->setWindowTitle(store::withUser(QStringLiteral("To Do List")));
     if (notices)
-        QObject::connect(notices, &scheduler::TaskNotices::toDoAdded, window,
+        QObject::connect(notices, &frame::TaskNotices::toDoAdded, window,
                          qOverload<>(&ListWindow::reload));
     showList(window, area);
     return window;

@@ -6,7 +6,7 @@ namespace store {
 class Clock;
 class Store;
 } // namespace store
-namespace scheduler {
+namespace frame {
 class TaskNotices;
 }
 namespace toolkit {
@@ -29,7 +29,7 @@ public:
     // Opens the list as a window of the frame's area (of its own without one).
     // Items added elsewhere are shown as `notices` tells of them.
     static toolkit::ListWindow *open(store::Store &store, const store::Clock &clock,
-                                     const scheduler::TaskNotices *notices = nullptr,
+                                     const frame::TaskNotices *notices = nullptr,
                                      QMdiArea *area = nullptr);
 
 private:

@@ -30,6 +30,9 @@ QString themeSoundFile(const QString &name);
 // blank when it cannot be written.
 QString ownAlarmToneFile();
 
+// Rings the display's bell ("BEEP"); nothing where the display has none.
+void desktopBell();
+
 // The desktop's sound output through Qt Multimedia.
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 

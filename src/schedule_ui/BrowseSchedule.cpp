@@ -1,5 +1,6 @@
 #include "schedule_ui/BrowseSchedule.h"
 
+#include "frame/TaskNotices.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/QuickStart.h"
@@ -8,7 +9,6 @@
 #include "schedule_ui/TaskLook.h"
 #include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
-#include "scheduler/TaskNotices.h"
 #include "script_ui/BrowseScripting.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
@@ -175,7 +175,7 @@ void ScheduleBrowser::attach(ListWindow *window)
     if (store::settings().fullSchedule)
         window->selectTab(AllByDate);
     if (m_services.notices)
-        connect(m_services.notices, &scheduler::TaskNotices::tasksChanged, window,
+        connect(m_services.notices, &frame::TaskNotices::tasksChanged, window,
                 qOverload<>(&ListWindow::reload));
     m_dayTimer.start();
 }

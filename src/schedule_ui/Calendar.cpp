@@ -1,6 +1,7 @@
 #include "schedule_ui/Calendar.h"
 
 #include "scheduler/Occurrence.h"
+#include "scheduler/TaskRecord.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/MessagePresenter.h"
@@ -138,6 +139,8 @@ void Calendar::fill()
     const int column = int(store::dates::dayNumber(first) % 7);
     // The date the calendar opened on stands out wherever the user has moved the focus.
     const qint64 marked = m_date != 0 ? m_date : store::dates::dayNumber(m_clock.now().date());
+    const std::optional<scheduler::Schedule> schedule =
+        m_checked ? std::optional(scheduler::taskFromRecord(*m_task).schedule) : std::nullopt;
     for (int i = 0; i < int(m_days.size()); ++i) {
         QPushButton *button = m_days[size_t(i)];
         const int day = i - column + 1;
@@ -148,9 +151,8 @@ void Calendar::fill()
         font.setBold(inMonth && store::dates::dayNumber(first.addDays(day - 1)) == marked);
         button->setFont(font);
         if (inMonth)
-            button->setEnabled(!m_checked ||
-                               scheduler::DateFitsSchedule(
-                                   *m_task, store::dates::dayNumber(first.addDays(day - 1))));
+            button->setEnabled(!schedule ||
+                               scheduler::DateFitsSchedule(*schedule, first.addDays(day - 1)));
     }
 }
 

@@ -1,12 +1,13 @@
 #include "schedule_ui/TaskRules.h"
 
+#include "frame/ScheduleExceptions.h"
 #include "platform/Sound.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/TaskPages.h"
 #include "scheduler/Exceptions.h"
 #include "scheduler/Occurrence.h"
-#include "scheduler/ScheduleExceptions.h"
+#include "scheduler/TaskRecord.h"
 #include "script_ui/BrowseScripting.h"
 #include "store/Clock.h"
 #include "store/Config.h"
@@ -198,7 +199,9 @@ bool TaskRules::acceptAll(bool dateMustFit)
 bool TaskRules::dateFits() const
 {
     const store::Record &t = task();
-    return t.number(SCH::Date) == 0 || scheduler::DateFitsSchedule(t, t.number(SCH::Date));
+    const scheduler::Task value = scheduler::taskFromRecord(t);
+    return !value.next.date.isValid() ||
+           scheduler::DateFitsSchedule(value.schedule, value.next.date);
 }
 
 void TaskRules::showField(int field)
@@ -411,7 +414,7 @@ void TaskRules::play()
 void TaskRules::editExceptions()
 {
     takeAll();
-    scheduler::ScheduleExceptions exceptions(m_ctx, m_window);
+    frame::ScheduleExceptions exceptions(m_ctx, m_window);
     exceptions.exec();
     m_pages.load(task());
 }
@@ -436,13 +439,13 @@ bool TaskRules::hasCommandIfNeeded()
 
 void TaskRules::applyExceptionRule(store::FormController &controller, bool replacePrevious)
 {
-    scheduler::ExceptionFacts facts = scheduler::readExceptionFacts(m_ctx, task());
+    const scheduler::Task value = scheduler::taskFromRecord(task());
+    scheduler::ExceptionFacts facts = scheduler::readExceptionFacts(m_ctx, value);
     const QDateTime now = m_services.clock.now();
-    facts.today = store::dates::dayNumber(now.date());
-    facts.afterDate = facts.today;
-    facts.afterTime = store::dates::timeValue(now.time());
+    facts.today = now.date();
+    facts.after = {now.date(), now.time()};
     facts.replacePrevious = replacePrevious;
-    const scheduler::ExceptionOutcome outcome = scheduler::ApplyExceptions(task(), facts);
+    const scheduler::ExceptionOutcome outcome = scheduler::ApplyExceptions(value, facts);
     if (outcome.unknownUnit)
         scheduler::reportInvalidUnits(m_ctx.messages());
     // The rule's writes (a shifted copy, the earlier one deleted) go in the transaction of the
@@ -454,7 +457,7 @@ void TaskRules::applyExceptionRule(store::FormController &controller, bool repla
             return e;
         const qint64 position = rec.position();
         const qint64 revision = rec.revision();
-        rec = outcome.task;
+        rec = scheduler::recordFromTask(outcome.task);
         rec.setStored(position, revision);
         if (copy >= 0)
             rec.setNumber(SCH::ExceptionLink, unit.copy(copy).number(SCH::ID));

@@ -6,7 +6,7 @@ namespace platform {
 class SoundPlayer;
 class WindowSystem;
 } // namespace platform
-namespace scheduler {
+namespace frame {
 class TaskNotices;
 }
 namespace store {
@@ -23,7 +23,7 @@ struct TaskServices {
     // Performs a task once, now, leaving its schedule alone.
     std::function<void(const store::Record &task)> runNow = nullptr;
     // Tells when the scheduler has changed tasks; nullptr when nothing does.
-    scheduler::TaskNotices *notices = nullptr;
+    frame::TaskNotices *notices = nullptr;
     // The desktop's windows, whose titles the script editor offers; nullptr: no script editor.
     platform::WindowSystem *windows = nullptr;
 };

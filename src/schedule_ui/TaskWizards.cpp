@@ -1,7 +1,7 @@
 #include "schedule_ui/TaskWizards.h"
 
+#include "frame/TaskNotices.h"
 #include "schedule_ui/TaskPages.h"
-#include "scheduler/TaskNotices.h"
 #include "script/ScriptOperations.h"
 #include "store/Clock.h"
 #include "store/Dates.h"

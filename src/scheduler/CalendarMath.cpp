@@ -13,6 +13,26 @@ const qint64 JulianOfDayZero = QDate(1800, 12, 28).toJulianDay();
 
 } // namespace
 
+qint64 dayOf(const QDate &date)
+{
+    return store::dates::dayNumber(date);
+}
+
+QDate dateOf(qint64 day)
+{
+    return store::dates::toDate(day);
+}
+
+qint64 hundredthsOf(const QTime &time)
+{
+    return store::dates::timeValue(time);
+}
+
+QTime timeOf(qint64 hundredths)
+{
+    return store::dates::toTime(hundredths);
+}
+
 Ymd ymd(qint64 day)
 {
     const QDate d = QDate::fromJulianDay(JulianOfDayZero + day);

@@ -1,9 +1,22 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QDate>
+#include <QTime>
 
-// Calendar arithmetic on day numbers (see store/Dates.h).
+// Calendar arithmetic on day counts, inside the engine: a day is counted from Sunday
+// 28 December 1800 (so day % 7 is the weekday, 0 Sunday), a time of day in hundredths of a
+// second from midnight plus one (0: no time).
 namespace scheduler::calendar {
+
+inline constexpr qint64 HundredthsPerDay = 8640000;
+inline constexpr qint64 EndOfDay = 8640000; // 23:59:59.99
+
+// 0 for an invalid date or one before 1801; an invalid date for 0 and days before 1801.
+qint64 dayOf(const QDate &date);
+QDate dateOf(qint64 day);
+// 0 for an invalid time; an invalid time for 0.
+qint64 hundredthsOf(const QTime &time);
+QTime timeOf(qint64 hundredths);
 
 struct Ymd {
     int year;

@@ -5,15 +5,15 @@
 #include "scheduler/Launcher.h"
 #include "scheduler/Occurrence.h"
 #include "scheduler/PerformedOccurrence.h"
+#include "scheduler/TaskRecord.h"
 #include "store/Clock.h"
 #include "store/Connection.h"
-#include "store/Dates.h"
 #include "store/EventLog.h"
 #include "store/Housekeeping.h"
 #include "store/KeyRead.h"
-#include "store/Log.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
+#include "store/RecordContext.h"
 #include "store/ScriptLines.h"
 #include "store/Settings.h"
 #include "store/Text.h"
@@ -34,100 +34,102 @@ namespace {
 
 // What a task's alarm plays: its file, the desktop beep, or the desktop's alarm sound when it
 // names none; blank without an alarm.
-QString alarmSound(const Record &task)
+QString alarmSound(const Task &task)
 {
-    if (!task.number(SCH::Alarm))
+    if (!task.alarm)
         return {};
-    const QString file = store::withoutTrailingBlanks(task.text(SCH::AlarmFile));
+    const QString file = store::withoutTrailingBlanks(task.alarmFile);
     if (file.trimmed().isEmpty())
         return platform::DesktopAlarmSound;
     return file.toUpper() == QLatin1String("BEEP") ? QStringLiteral("BEEP") : file;
 }
 
-bool showsMessage(const Record &task)
+// A moment as the clock tells it; a blank time is the start of the day.
+QDateTime clockTimeOf(const Moment &moment)
 {
-    const QString type = task.text(SCH::TaskType);
-    return type == QLatin1String("Display Message") || type == QLatin1String("Both");
+    return QDateTime(moment.date, moment.time.isValid() ? moment.time : QTime(0, 0));
 }
 
-bool runsProgram(const Record &task)
+bool missedQuestion(const Task &task, const QDate &today)
 {
-    const QString type = task.text(SCH::TaskType);
-    return type == QLatin1String("Run Program") || type == QLatin1String("Both");
-}
-
-struct Now {
-    qint64 date;
-    qint64 time;
-};
-
-Now nowOf(const store::Clock &clock)
-{
-    const QDateTime now = clock.now();
-    return {store::dates::dayNumber(now.date()), store::dates::timeValue(now.time())};
-}
-
-// A stored date and time as the clock tells it; a blank time is the start of the day.
-QDateTime momentOf(qint64 date, qint64 time)
-{
-    const QTime t = store::dates::toTime(time);
-    return QDateTime(store::dates::toDate(date), t.isValid() ? t : QTime(0, 0));
-}
-
-bool missedQuestion(const Record &task, qint64 today)
-{
-    return today > task.number(SCH::Date) && task.number(SCH::Warn) &&
-           task.text(SCH::TaskType) != QLatin1String("Display Message");
+    return today > task.next.date && task.askWhenMissed && task.kind != TaskKind::Message;
 }
 
 // The missed-task question or the confirmation will be asked.
-bool asksFirst(const Record &task, qint64 today)
+bool asksFirst(const Task &task, const QDate &today)
 {
-    return missedQuestion(task, today) || task.number(SCH::UserSkip);
+    return missedQuestion(task, today) || task.confirmFirst;
+}
+
+// The text of an advance warning: when the task is due, and what it will do.
+QString warningText(const Task &task)
+{
+    const QString when = store::pictures::formatDate(task.next.date, QStringLiteral("d3")) + u' ' +
+                         store::pictures::formatTime(task.next.time) + u'\n';
+    switch (task.kind) {
+    case TaskKind::Message:
+        return when + task.message;
+    case TaskKind::Program:
+        return when + QStringLiteral("Command:  ") + task.command;
+    case TaskKind::Both:
+        break;
+    case TaskKind::Unset:
+        if (task.command.isEmpty())
+            return when + task.message.trimmed();
+        break;
+    }
+    return when + task.message.trimmed() + QStringLiteral("\nCommand: ") + task.command;
 }
 
 } // namespace
 
 Dispatcher::Dispatcher(Services services) : m_s(std::move(services)) {}
 
-std::optional<Record> Dispatcher::dueCheck(bool *dispatched)
+Moment Dispatcher::now() const
+{
+    const QDateTime now = m_s.clock.now();
+    return {now.date(), now.time()};
+}
+
+std::optional<Task> Dispatcher::dueCheck(bool *dispatched)
 {
     *dispatched = false;
-    Record &task = m_s.ctx.record(TableId::Schedule);
+    Record &first = m_s.ctx.record(TableId::Schedule);
     const store::StoreError e = store::KeyRead(SCH::table(), SCH::KEYDATEENABLED)
-                                    .first(*m_s.ctx.connection(TableId::Schedule), &task);
+                                    .first(*m_s.ctx.connection(TableId::Schedule), &first);
     // A read that failed is tried again at the next tick.
     m_taskDueAt = e.ok() || e.is(store::ErrorCode::RecordNotAvailable)
                       ? std::nullopt
-                      : std::optional(m_s.messages.clock.now());
-    if (!e.ok() || task.number(SCH::Disabled) != 0)
+                      : std::optional(m_s.clock.now());
+    if (!e.ok() || first.number(SCH::Disabled) != 0)
         return std::nullopt;
-    std::optional<Record> next = task;
+    const Task task = taskFromRecord(first);
+    std::optional<Task> next = task;
     // The task named as the next is one that will be performed: a task whose next time is to
     // be passed over is not; the first after it that will be is, if any.
-    if (task.number(SCH::SkipNextTime) != 0) {
-        next = Record(SCH::table());
-        if (!store::KeyRead(SCH::table(), SCH::KEYDATEENABLED)
-                 .where(SCH::Disabled, 0)
-                 .where(SCH::SkipNextTime, 0)
-                 .first(*m_s.ctx.connection(TableId::Schedule), &*next)
-                 .ok())
-            next.reset();
+    if (task.skipNextTime) {
+        next.reset();
+        Record performed(SCH::table());
+        if (store::KeyRead(SCH::table(), SCH::KEYDATEENABLED)
+                .where(SCH::Disabled, 0)
+                .where(SCH::SkipNextTime, 0)
+                .first(*m_s.ctx.connection(TableId::Schedule), &performed)
+                .ok())
+            next = taskFromRecord(performed);
     }
-    const Now now = nowOf(m_s.messages.clock);
-    if (CompareDateTime(now.date, now.time, task.number(SCH::Date), task.number(SCH::Time)) >= 0) {
-        *dispatched = DispatchTask();
+    if (CompareDateTime(now(), task.next) >= 0) {
+        *dispatched = DispatchTask(task);
         // Another may be due at the same moment; a write that failed is tried again.
-        m_taskDueAt = m_s.messages.clock.now();
+        m_taskDueAt = m_s.clock.now();
     } else {
-        m_taskDueAt = momentOf(task.number(SCH::Date), task.number(SCH::Time));
+        m_taskDueAt = clockTimeOf(task.next);
     }
     return next;
 }
 
-bool Dispatcher::tick(std::optional<Record> *next)
+bool Dispatcher::tick(std::optional<Task> *next)
 {
-    const QDateTime now = m_s.messages.clock.now();
+    const QDateTime now = m_s.clock.now();
     if (!m_gate) {
         if (store::Connection *tasks = m_s.ctx.connection(TableId::Schedule))
             m_gate = std::make_unique<TickGate>(*tasks);
@@ -149,12 +151,11 @@ std::optional<QDateTime> Dispatcher::nextWorkAt() const
     return std::min(*m_taskDueAt, *m_warningDueAt);
 }
 
-void Dispatcher::askToRun(const Record &task, bool *skipped, bool log)
+void Dispatcher::askToRun(const Task &task, bool *skipped, bool log)
 {
-    const Now now = nowOf(m_s.messages.clock);
-    const QString description = store::withoutTrailingBlanks(task.text(SCH::Description));
+    const QString description = store::withoutTrailingBlanks(task.description);
     store::MessagePresenter &messages = m_s.ctx.messages();
-    if (missedQuestion(task, now.date)) {
+    if (missedQuestion(task, now().date)) {
         if (messages.ask(QStringLiteral("Missed Task"),
                          description + QStringLiteral(" was not run.  Run it now?")) !=
             store::Button::Yes) {
@@ -164,7 +165,7 @@ void Dispatcher::askToRun(const Record &task, bool *skipped, bool log)
         }
         return;
     }
-    if (task.number(SCH::UserSkip) &&
+    if (task.confirmFirst &&
         messages.ask(QStringLiteral("Confirm Task"),
                      description + QStringLiteral(" is due to run.  Run it now?")) !=
             store::Button::Yes) {
@@ -174,100 +175,93 @@ void Dispatcher::askToRun(const Record &task, bool *skipped, bool log)
     }
 }
 
-void Dispatcher::playAlarm(const Record &task)
+void Dispatcher::playAlarm(const Task &task)
 {
     const QString sound = alarmSound(task);
     if (!sound.isEmpty())
-        m_s.messages.sound.play(sound);
+        m_s.sound.play(sound);
 }
 
-void Dispatcher::perform(const Record &task, bool startProgram,
+void Dispatcher::perform(const Task &task, bool startProgram,
                          const std::optional<std::vector<Record>> &script)
 {
-    if (showsMessage(task)) {
+    if (showsMessage(task.kind)) {
         // A message never written says what the task is rather than nothing.
-        const QString message = task.text(SCH::Message).trimmed().isEmpty()
-                                    ? task.text(SCH::Description)
-                                    : task.text(SCH::Message);
-        if (openMessageCount() < MostMessageWindows) {
-            messageHandOver() = {task.text(SCH::Description), message, alarmSound(task)};
-            ShowMessage(m_s.messages);
-        } else {
+        const QString message = task.message.trimmed().isEmpty() ? task.description : task.message;
+        if (m_s.reminders.openCount() < MostMessageWindows)
+            m_s.reminders.show({task.description, message, alarmSound(task)});
+        else
             m_s.ctx.messages().plain(QString(), store::withoutTrailingBlanks(message));
-        }
     }
-    if (runsProgram(task) && startProgram) {
+    if (runsProgram(task.kind) && startProgram) {
         ProgramStart start;
-        start.taskId = task.number(SCH::ID);
-        start.command = task.text(SCH::Command);
-        start.folder = task.text(SCH::Path);
+        start.taskId = task.id;
+        start.command = task.command;
+        start.folder = task.startIn;
         start.script = script;
-        m_s.messages.launcher.RunProgram(start);
+        m_s.launcher.RunProgram(start);
     }
 }
 
-std::optional<Record> Dispatcher::linkingTask(const Record &task)
+std::optional<Task> Dispatcher::linkingTask(const Task &task)
 {
     // Only a one-time task that kept a day rule can be a shifted copy; looking for its source
     // reads the whole table, so no other task pays for it.
-    if (task.text(SCH::ScheduleType) != QLatin1String("Once") || !exceptsDays(task))
+    if (task.schedule.repeat != Repeat::Once || !task.exceptions.exceptsDays())
         return std::nullopt;
     std::vector<Record> sources;
     store::KeyRead(SCH::table(), SCH::KEYID)
-        .where(SCH::ExceptionLink, task.number(SCH::ID))
+        .where(SCH::ExceptionLink, task.id)
         .read(*m_s.ctx.connection(TableId::Schedule), &sources);
-    for (const Record &source : sources) {
+    for (const Record &record : sources) {
+        Task source = taskFromRecord(record);
         if (isShiftedCopyOf(task, source))
             return source;
     }
     return std::nullopt;
 }
 
-bool Dispatcher::DispatchTask()
+bool Dispatcher::DispatchTask(const Task &due)
 {
-    Record task = m_s.ctx.record(TableId::Schedule);
-    const bool skipNext = task.number(SCH::SkipNextTime) != 0;
+    Task task = due;
     bool skipped = false;
     bool alarmPlayed = false;
-    if (!skipNext) {
-        const store::Settings &s = store::settings();
-        if (((showsMessage(task) && !s.useModalMessage) || s.maximizeOnRun) && m_s.frameMinimised &&
-            m_s.frameMinimised() && m_s.restoreFrame)
+    if (!task.skipNextTime) {
+        if (((showsMessage(task.kind) && !m_s.settings.useModalMessage) ||
+             m_s.settings.maximizeOnRun) &&
+            m_s.frameMinimised && m_s.frameMinimised() && m_s.restoreFrame)
             m_s.restoreFrame();
-        if (task.number(SCH::SkipIfMissed) && tenMinutesLate(task, m_s.messages.clock.now())) {
+        if (task.skipIfMissed && tenMinutesLate(task, m_s.clock.now())) {
             skipped = true;
-        } else if (asksFirst(task, nowOf(m_s.messages.clock).date)) {
+        } else if (asksFirst(task, now().date)) {
             // The alarm calls the user to the question.
             playAlarm(task);
             alarmPlayed = true;
             askToRun(task, &skipped, true);
         }
-        const Now now = nowOf(m_s.messages.clock);
-        task.setNumber(SCH::LastRunDate, now.date);
-        task.setNumber(SCH::LastRunTime, now.time);
+        task.lastRun = now();
     }
 
     HandledOccurrence handled;
-    handled.now = m_s.messages.clock.now();
+    handled.now = m_s.clock.now();
     handled.skipped = skipped;
     handled.exceptions = readExceptionFacts(m_s.ctx, task);
     handled.linkingTask = linkingTask(task);
     const OccurrenceOutcome outcome = moveOn(task, handled);
     // Read before the write: a one-time task's lines go with it.
     std::optional<std::vector<Record>> script;
-    if (!skipNext && !skipped && runsProgram(task)) {
+    if (!task.skipNextTime && !skipped && runsProgram(task.kind)) {
         script.emplace();
-        store::readScriptLines(*m_s.ctx.connection(TableId::Scripting), task.number(SCH::ID),
-                               &*script);
+        store::readScriptLines(*m_s.ctx.connection(TableId::Scripting), task.id, &*script);
     }
     store::UnitOfWork unit = writesOf(outcome);
     if (const store::StoreError e = unit.run(m_s.ctx); !e.ok()) {
         // A failure that lasts is tried again on every tick: it is told once, not each time.
-        const QString failure = QString::number(task.number(SCH::ID)) + u' ' + e.text();
+        const QString failure = QString::number(task.id) + u' ' + e.text();
         if (failure != m_lastFailure) {
             m_lastFailure = failure;
-            const QString description = store::withoutTrailingBlanks(task.text(SCH::Description));
-            qCWarning(lcScheduler) << "task" << task.number(SCH::ID) << description
+            const QString description = store::withoutTrailingBlanks(task.description);
+            qCWarning(lcScheduler) << "task" << task.id << description
                                    << "not performed, its record could not be written:" << e.text();
             store::AddLog(QStringLiteral("Task Not Written"), description + u' ' + e.text());
         }
@@ -277,7 +271,7 @@ bool Dispatcher::DispatchTask()
     // Told once the occurrence is written, not again at each retry of a write that fails.
     if (outcome.unknownUnit)
         reportInvalidUnits(m_s.ctx.messages());
-    if (!skipNext) {
+    if (!task.skipNextTime) {
         if (!alarmPlayed)
             playAlarm(task);
         if (!skipped)
@@ -288,92 +282,74 @@ bool Dispatcher::DispatchTask()
 
 void Dispatcher::advanceWarningCheck()
 {
-    Record &task = m_s.ctx.record(TableId::Schedule);
+    Record &record = m_s.ctx.record(TableId::Schedule);
     store::Connection &c = *m_s.ctx.connection(TableId::Schedule);
-    store::StoreError e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).first(c, &task);
+    store::StoreError e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).first(c, &record);
+    Task task = e.ok() ? taskFromRecord(record) : Task();
     // A task without a schedule type never warns, and never holds up the warnings behind it.
-    while (e.ok() && !task.number(SCH::AdvanceWarned) && task.text(SCH::ScheduleType).isEmpty())
-        e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).after(task).first(c, &task);
+    while (e.ok() && !task.warned && task.schedule.repeat == Repeat::Unset) {
+        e = store::KeyRead(SCH::table(), SCH::KEYADVANCED).after(record).first(c, &record);
+        if (e.ok())
+            task = taskFromRecord(record);
+    }
     // From here on, whatever happens, the next tick looks again (a read that failed, a
     // warning given or not written), unless the first warning is still to come.
-    m_warningDueAt = m_s.messages.clock.now();
-    if (e.is(store::ErrorCode::RecordNotAvailable) || (e.ok() && task.number(SCH::AdvanceWarned)))
+    m_warningDueAt = m_s.clock.now();
+    if (e.is(store::ErrorCode::RecordNotAvailable) || (e.ok() && task.warned))
         m_warningDueAt.reset();
-    if (!e.ok() || task.number(SCH::AdvanceWarned))
+    if (!e.ok() || task.warned)
         return;
-    const Now now = nowOf(m_s.messages.clock);
-    const qint64 warnDate = task.number(SCH::AdvanceWarnDate);
-    if (!(now.date > warnDate ||
-          (now.date == warnDate && now.time > task.number(SCH::AdvanceWarnTime)))) {
+    if (CompareDateTime(now(), task.warnAt) <= 0) {
         // Given once the clock is past its time: a hundredth after it.
-        m_warningDueAt = momentOf(warnDate, task.number(SCH::AdvanceWarnTime) + 1);
+        m_warningDueAt = clockTimeOf(task.warnAt).addMSecs(10);
         return;
     }
     // Marked given before it is shown: a warning another process gives at the same time, or
     // one whose record cannot be written, is never shown twice.
-    Record warned = task;
-    warned.setNumber(SCH::AdvanceWarned, 1);
+    Task warned = task;
+    warned.warned = true;
     store::UnitOfWork unit;
-    unit.put(warned);
+    unit.put(recordFromTask(warned));
     if (const store::StoreError written = unit.run(m_s.ctx); !written.ok()) {
-        qCWarning(lcScheduler) << "advance warning of task" << task.number(SCH::ID)
+        qCWarning(lcScheduler) << "advance warning of task" << task.id
                                << "not given, its record could not be written:" << written.text();
         return;
     }
-    if (!task.number(SCH::SkipNextTime)) {
-        store::AddLog(QStringLiteral("Advanced Warning"), task.text(SCH::Description));
-        const QString when =
-            store::pictures::formatDate(task.number(SCH::Date), QStringLiteral("d3")) + u' ' +
-            store::pictures::formatTime(task.number(SCH::Time)) + u'\n';
-        const QString type = task.text(SCH::TaskType);
-        const QString command = task.text(SCH::Command);
-        QString body;
-        if (type == QLatin1String("Display Message"))
-            body = task.text(SCH::Message);
-        else if (type == QLatin1String("Run Program"))
-            body = QStringLiteral("Command:  ") + command;
-        else if (type == QLatin1String("Both") || !command.isEmpty())
-            body = task.text(SCH::Message).trimmed() + QStringLiteral("\nCommand: ") + command;
-        else
-            body = task.text(SCH::Message).trimmed();
-        m_s.ctx.messages().plain(QStringLiteral("Advanced Warning"), when + body);
+    if (!task.skipNextTime) {
+        store::AddLog(QStringLiteral("Advanced Warning"), task.description);
+        m_s.ctx.messages().plain(QStringLiteral("Advanced Warning"), warningText(task));
     }
 }
 
 bool Dispatcher::historyCheck()
 {
-    const store::Settings &s = store::settings();
-    const qint64 today = nowOf(m_s.messages.clock).date;
-    if (s.historyExpires == 0 || m_historyCheckDate == today)
+    const QDate today = now().date;
+    if (m_s.settings.historyExpires == 0 || m_historyCheckDate == today)
         return false;
     m_historyCheckDate = today;
     Record firstDisabled(SCH::table());
     firstDisabled.setNumber(SCH::Disabled, 1);
-    const qint64 expires = s.historyExpires;
-    const bool uncompleted = s.removeUncompleted;
+    const QDate expiredBy = today.addDays(-m_s.settings.historyExpires);
+    const bool uncompleted = m_s.settings.removeUncompleted;
     store::DeleteMatching(
         m_s.ctx, TableId::Schedule,
         store::KeyRead(SCH::table(), SCH::KEYDATEENABLED).from(firstDisabled),
-        [&](const Record &task) {
-            return task.number(SCH::Date) + expires <= today &&
-                   (task.number(SCH::COMPLETED) || uncompleted);
+        [&](const Record &record) {
+            const Task task = taskFromRecord(record);
+            return task.next.date <= expiredBy && (task.completed || uncompleted);
         },
         QStringLiteral("Cannot Remove History"), QStringLiteral(" error while removing history"));
     store::AddLog(QStringLiteral("History"), QStringLiteral("Checked for tasks needing removal"));
     return true;
 }
 
-void Dispatcher::RunTaskNow()
+void Dispatcher::RunTaskNow(const Task &task)
 {
-    Record &task = m_s.ctx.record(TableId::Schedule);
     playAlarm(task);
     bool skipped = false;
     askToRun(task, &skipped, false);
-    const Now now = nowOf(m_s.messages.clock);
-    task.setNumber(SCH::LastRunDate, now.date);
-    task.setNumber(SCH::LastRunTime, now.time);
     if (!skipped)
-        perform(task, !task.number(SCH::SkipNextTime));
+        perform(task, !task.skipNextTime);
 }
 
 } // namespace scheduler

@@ -1,98 +1,47 @@
 #include "scheduler/Occurrence.h"
 
 #include "scheduler/CalendarMath.h"
-#include "store/Dates.h"
 #include "store/MessagePresenter.h"
-#include "store/Record.h"
-#include "store/tables/Schedule.h"
 
 #include <algorithm>
 
 namespace scheduler {
 
-namespace SCH = store::SCH;
 using namespace calendar;
-using store::Record;
 
 namespace {
 
-constexpr qint64 DayLength = store::dates::HundredthsPerDay;
+constexpr qint64 DayLength = HundredthsPerDay;
 constexpr qint64 Minute = 6000;
 constexpr qint64 Hour = 360000;
 constexpr qint64 MostDaysPerStep = 255;
 
-enum class Rule { Once, Monthly, Yearly, DayOfWeek, DayOfMonth, Custom };
-enum class Unit { Minutes, Hours, Days, Weeks, Months, Years, Unknown };
-
-Rule ruleOf(const Record &task)
+bool weekdaySelected(const Schedule &s, qint64 day)
 {
-    const QString type = task.text(SCH::ScheduleType);
-    if (type == QLatin1String("Once"))
-        return Rule::Once;
-    if (type == QLatin1String("Monthly"))
-        return Rule::Monthly;
-    if (type == QLatin1String("Yearly"))
-        return Rule::Yearly;
-    if (type == QLatin1String("Day of Week"))
-        return Rule::DayOfWeek;
-    if (type == QLatin1String("Day of Month"))
-        return Rule::DayOfMonth;
-    return Rule::Custom;
+    return s.weekdays.test(size_t(weekday(day)));
 }
 
-Unit unitOf(const Record &task)
-{
-    const QString unit = task.text(SCH::EveryType).left(3).toLower();
-    static const std::pair<const char *, Unit> units[] = {
-        {"min", Unit::Minutes}, {"hou", Unit::Hours},  {"day", Unit::Days},
-        {"wee", Unit::Weeks},   {"mon", Unit::Months}, {"yea", Unit::Years}};
-    for (const auto &[name, u] : units) {
-        if (unit == QLatin1String(name))
-            return u;
-    }
-    return Unit::Unknown;
-}
-
-bool weekdaySelected(const Record &task, qint64 day)
-{
-    return task.number(SCH::Sunday + weekday(day)) != 0;
-}
-
-bool anyWeekday(const Record &task)
-{
-    for (int f = SCH::Sunday; f <= SCH::Saturday; ++f) {
-        if (task.number(f) != 0)
-            return true;
-    }
-    return false;
-}
-
-constexpr int WeekFlags[] = {SCH::Every1st, SCH::Every2nd, SCH::Every3rd, SCH::Every4th};
-
-// Day of Month: the date's week of the month (1st to 4th, or the last seven days) is one whose
-// flag the task has set.
-bool weekFlagMatches(const Record &task, qint64 day)
+// Day of Month: the date's week of the month (1st to 4th, or the last seven days) is one the
+// schedule takes.
+bool weekFlagMatches(const Schedule &s, qint64 day)
 {
     const int week = weekOfMonth(day);
-    if (week >= 1 && task.number(WeekFlags[week - 1]) != 0)
+    if (week >= 1 && s.weeksOfMonth.test(size_t(week - 1)))
         return true;
-    return task.number(SCH::EveryLast) != 0 && inLastWeek(day);
+    return s.lastWeek && inLastWeek(day);
 }
 
-// A task without any week flag takes every week.
-bool weekAccepted(const Record &task, qint64 day)
+// A schedule without any week takes every week.
+bool weekAccepted(const Schedule &s, qint64 day)
 {
-    bool anyWeek = task.number(SCH::EveryLast) != 0;
-    for (int f : WeekFlags)
-        anyWeek = anyWeek || task.number(f) != 0;
-    return !anyWeek || weekFlagMatches(task, day);
+    return (!s.lastWeek && s.weeksOfMonth.none()) || weekFlagMatches(s, day);
 }
 
 // The next day, or the next selected weekday when any is selected.
-qint64 nextCandidate(const Record &task, qint64 day, bool anySelected)
+qint64 nextCandidate(const Schedule &s, qint64 day)
 {
     ++day;
-    while (anySelected && !weekdaySelected(task, day))
+    while (s.weekdays.any() && !weekdaySelected(s, day))
         ++day;
     return day;
 }
@@ -101,13 +50,6 @@ qint64 monthEnd(qint64 date, qint64 reference)
 {
     const qint64 end = lastDayOfMonth(std::max(date, reference));
     return end > reference ? end : lastDayOfMonth(end + 1);
-}
-
-qint64 raisedCount(Record &task)
-{
-    if (task.number(SCH::Every) < 1)
-        task.setNumber(SCH::Every, 1);
-    return task.number(SCH::Every);
 }
 
 // One step of a repetition in minutes or hours; `perDay` units make a day.
@@ -132,33 +74,16 @@ qint64 stepLength(qint64 count, qint64 unit, qint64 perDay)
                : count * unit;
 }
 
-void dailyForUnknownUnit(qint64 &date, qint64 reference)
+int compareCounts(qint64 date1, qint64 time1, qint64 date2, qint64 time2)
 {
-    if (date <= reference)
-        date = reference + 1;
+    if (date1 != date2)
+        return date1 < date2 ? -1 : 1;
+    if (time1 != time2)
+        return time1 < time2 ? -1 : 1;
+    return 0;
 }
 
-qint64 unitLength(Unit unit)
-{
-    return unit == Unit::Minutes ? Minute : Hour;
-}
-
-qint64 unitsPerDay(Unit unit)
-{
-    return unit == Unit::Minutes ? 1440 : 24;
-}
-
-// Months later, the day number kept (carried as dates are built), until after the reference.
-qint64 monthsOnStepwise(qint64 date, qint64 reference, int months)
-{
-    while (date <= reference) {
-        const Ymd d = ymd(date);
-        date = buildDate(d.month + months, d.day, d.year);
-    }
-    return date;
-}
-
-qint64 monthsOnFast(qint64 date, qint64 reference, int months)
+qint64 monthsOn(qint64 date, qint64 reference, int months)
 {
     // Until the day no longer carries (29 to 31), go as the rule goes; a carried day is at most
     // 3 and never carries again, so from then on the months can be counted.
@@ -178,23 +103,40 @@ qint64 monthsOnFast(qint64 date, qint64 reference, int months)
     return buildDate(int(a.month + steps * months), a.day, a.year);
 }
 
+// A repetition in minutes or hours from (date, time) to the first moment at or after the
+// reference (R, T).
+void stepWithinDays(qint64 &date, qint64 &time, qint64 count, Unit unit, qint64 R, qint64 T)
+{
+    if (compareCounts(date, time, R, T) >= 0)
+        return;
+    const qint64 length = unit == Unit::Minutes ? Minute : Hour;
+    const qint64 perDay = unit == Unit::Minutes ? 1440 : 24;
+    addTimeStep(date, time, count, length, perDay);
+    if (time < 1) {
+        // A task without a time: the steps never bring it within the day, so go as the rule
+        // goes.
+        while (compareCounts(date, time, R, T) < 0)
+            addTimeStep(date, time, count, length, perDay);
+        return;
+    }
+    // Each step adds the same length to date * day + time, which carrying keeps; the moment is
+    // earlier than the reference exactly while that sum is below `limit`.
+    const qint64 limit = R * DayLength + std::clamp<qint64>(T, 1, DayLength + 1);
+    qint64 moment = date * DayLength + time;
+    if (moment < limit) {
+        const qint64 step = stepLength(count, length, perDay);
+        moment += (limit - moment + step - 1) / step * step;
+    }
+    date = (moment - 1) / DayLength;
+    time = moment - date * DayLength;
+}
+
 } // namespace
 
-int CompareDateTime(qint64 date1, qint64 time1, qint64 date2, qint64 time2)
+int CompareDateTime(const Moment &first, const Moment &second)
 {
-    if (time1 > DayLength) {
-        time1 -= DayLength;
-        ++date1;
-    }
-    if (time2 > DayLength) {
-        time2 -= DayLength;
-        ++date2;
-    }
-    if (date1 != date2)
-        return date1 < date2 ? -1 : 1;
-    if (time1 != time2)
-        return time1 < time2 ? -1 : 1;
-    return 0;
+    return compareCounts(dayOf(first.date), hundredthsOf(first.time), dayOf(second.date),
+                         hundredthsOf(second.time));
 }
 
 void reportInvalidUnits(store::MessagePresenter &messages)
@@ -203,189 +145,84 @@ void reportInvalidUnits(store::MessagePresenter &messages)
                     QStringLiteral("Custom repetition is not set up properly.  Select units."));
 }
 
-bool repeatsWithinDays(const Record &task)
+NextStep NextOccurrence(const Task &task, const Moment &reference)
 {
-    if (ruleOf(task) != Rule::Custom)
-        return false;
-    const Unit unit = unitOf(task);
-    return unit == Unit::Minutes || unit == Unit::Hours;
-}
-
-bool NextOccurrenceStepwise(Record &task, qint64 R, qint64 T)
-{
-    qint64 date = task.number(SCH::Date);
-    qint64 time = task.number(SCH::Time);
-    bool known = true;
-    switch (ruleOf(task)) {
-    case Rule::Once:
-        task.setNumber(SCH::COMPLETED, 1);
-        return true;
-    case Rule::Monthly:
-        date = monthsOnStepwise(date, R, 1);
-        break;
-    case Rule::Yearly:
-        while (date <= R) {
-            const Ymd d = ymd(date);
-            date = buildDate(d.month, d.day, d.year + 1);
-        }
-        break;
-    case Rule::DayOfWeek:
-        while (date <= R)
-            date = nextCandidate(task, date, anyWeekday(task));
-        break;
-    case Rule::DayOfMonth:
-        if (task.number(SCH::LastDayofMonth) != 0) {
-            date = monthEnd(date, R);
-            break;
-        }
-        for (const bool any = anyWeekday(task);;) {
-            date = nextCandidate(task, date, any);
-            while (date <= R)
-                date = nextCandidate(task, date, any);
-            if (weekAccepted(task, date))
-                break;
-        }
-        break;
-    case Rule::Custom: {
-        const qint64 count = raisedCount(task);
-        switch (const Unit unit = unitOf(task)) {
-        case Unit::Minutes:
-        case Unit::Hours:
-            while (CompareDateTime(date, time, R, T) < 0)
-                addTimeStep(date, time, count, unitLength(unit), unitsPerDay(unit));
-            break;
-        case Unit::Days:
-            while (date <= R)
-                date += count;
-            break;
-        case Unit::Weeks:
-            while (date <= R)
-                date += 7 * count;
-            break;
-        case Unit::Months:
-            date = monthsOnStepwise(date, R, int(count));
-            break;
-        case Unit::Years:
-            while (date <= R) {
-                const Ymd d = ymd(date);
-                date = buildDate(d.month, d.day, d.year + int(count));
-            }
-            break;
-        case Unit::Unknown:
-            dailyForUnknownUnit(date, R);
-            known = false;
-            break;
-        }
-        break;
+    NextStep out{task};
+    Schedule &s = out.task.schedule;
+    if (s.repeat == Repeat::Once) {
+        out.task.completed = true;
+        return out;
     }
-    }
-    task.setNumber(SCH::Date, date);
-    task.setNumber(SCH::Time, time);
-    return known;
-}
-
-bool NextOccurrence(Record &task, qint64 R, qint64 T)
-{
-    qint64 date = task.number(SCH::Date);
-    qint64 time = task.number(SCH::Time);
-    bool known = true;
-    switch (ruleOf(task)) {
-    case Rule::Once:
-        task.setNumber(SCH::COMPLETED, 1);
-        return true;
-    case Rule::Monthly:
-        date = monthsOnFast(date, R, 1);
+    qint64 date = dayOf(task.next.date);
+    qint64 time = hundredthsOf(task.next.time);
+    const qint64 R = dayOf(reference.date);
+    const qint64 T = hundredthsOf(reference.time);
+    switch (s.repeat) {
+    case Repeat::Once:
         break;
-    case Rule::Yearly:
-        date = monthsOnFast(date, R, 12);
+    case Repeat::Monthly:
+        date = monthsOn(date, R, 1);
         break;
-    case Rule::DayOfWeek:
+    case Repeat::Yearly:
+        date = monthsOn(date, R, 12);
+        break;
+    case Repeat::DaysOfWeek:
         if (date <= R)
-            date = nextCandidate(task, R, anyWeekday(task));
+            date = nextCandidate(s, R);
         break;
-    case Rule::DayOfMonth:
-        if (task.number(SCH::LastDayofMonth) != 0) {
+    case Repeat::DayOfMonth:
+        if (s.lastDayOfMonth) {
             date = monthEnd(date, R);
             break;
         }
         // The first acceptable candidate after the later of the task's date and the reference.
-        for (const bool any = anyWeekday(task);;) {
-            date = nextCandidate(task, std::max(date, R), any);
-            if (weekAccepted(task, date))
-                break;
-        }
+        do
+            date = nextCandidate(s, std::max(date, R));
+        while (!weekAccepted(s, date));
         break;
-    case Rule::Custom: {
-        const qint64 count = raisedCount(task);
-        switch (const Unit unit = unitOf(task)) {
+    case Repeat::Every:
+    case Repeat::Unset: {
+        s.every = std::max<qint64>(s.every, 1);
+        switch (s.unit) {
         case Unit::Minutes:
-        case Unit::Hours: {
-            if (CompareDateTime(date, time, R, T) >= 0)
-                break;
-            const qint64 perDay = unitsPerDay(unit);
-            addTimeStep(date, time, count, unitLength(unit), perDay);
-            if (time < 1 || time > DayLength) {
-                // A time the steps never bring within the day: go as the rule goes.
-                while (CompareDateTime(date, time, R, T) < 0)
-                    addTimeStep(date, time, count, unitLength(unit), perDay);
-                break;
-            }
-            // Each step adds the same length to date * day + time, which carrying keeps; the
-            // moment is earlier than the reference exactly while that sum is below `limit`.
-            qint64 referenceDate = R;
-            qint64 referenceTime = T;
-            if (referenceTime > DayLength) {
-                referenceTime -= DayLength;
-                ++referenceDate;
-            }
-            const qint64 limit =
-                referenceDate * DayLength + std::clamp<qint64>(referenceTime, 1, DayLength + 1);
-            qint64 moment = date * DayLength + time;
-            if (moment < limit) {
-                const qint64 step = stepLength(count, unitLength(unit), perDay);
-                moment += (limit - moment + step - 1) / step * step;
-            }
-            date = (moment - 1) / DayLength;
-            time = moment - date * DayLength;
+        case Unit::Hours:
+            stepWithinDays(date, time, s.every, s.unit, R, T);
             break;
-        }
         case Unit::Days:
         case Unit::Weeks: {
-            const qint64 step = unit == Unit::Days ? count : 7 * count;
+            const qint64 step = s.unit == Unit::Days ? s.every : 7 * s.every;
             if (date <= R)
                 date += ((R - date) / step + 1) * step;
             break;
         }
         case Unit::Months:
-            date = monthsOnFast(date, R, int(count));
+            date = monthsOn(date, R, int(s.every));
             break;
         case Unit::Years:
-            date = monthsOnFast(date, R, int(12 * count));
+            date = monthsOn(date, R, int(12 * s.every));
             break;
         case Unit::Unknown:
-            dailyForUnknownUnit(date, R);
-            known = false;
+            date = std::max(date, R + 1);
+            out.unitKnown = false;
             break;
         }
         break;
     }
     }
-    task.setNumber(SCH::Date, date);
-    task.setNumber(SCH::Time, time);
-    return known;
+    out.task.next = {dateOf(date), timeOf(time)};
+    return out;
 }
 
-bool DateFitsSchedule(const Record &task, qint64 date)
+bool DateFitsSchedule(const Schedule &s, const QDate &date)
 {
-    if (date == 0)
-        date = task.number(SCH::Date);
-    switch (ruleOf(task)) {
-    case Rule::DayOfWeek:
-        return weekdaySelected(task, date);
-    case Rule::DayOfMonth:
-        if (task.number(SCH::LastDayofMonth) != 0)
-            return date == lastDayOfMonth(date);
-        return weekdaySelected(task, date) && weekFlagMatches(task, date);
+    const qint64 day = dayOf(date);
+    switch (s.repeat) {
+    case Repeat::DaysOfWeek:
+        return weekdaySelected(s, day);
+    case Repeat::DayOfMonth:
+        if (s.lastDayOfMonth)
+            return day == lastDayOfMonth(day);
+        return weekdaySelected(s, day) && weekFlagMatches(s, day);
     default:
         return true;
     }

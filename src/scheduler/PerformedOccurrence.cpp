@@ -1,14 +1,15 @@
 #include "scheduler/PerformedOccurrence.h"
 
+#include "scheduler/CalendarMath.h"
 #include "scheduler/Occurrence.h"
-#include "store/Dates.h"
+#include "scheduler/TaskRecord.h"
 #include "store/Text.h"
 #include "store/tables/Schedule.h"
 
 namespace scheduler {
 
 namespace SCH = store::SCH;
-using store::Record;
+using namespace calendar;
 
 namespace {
 
@@ -18,83 +19,94 @@ constexpr int DescriptionChars = 40;
 // The task's first occurrence after now. Rules that keep the time of day step whole days past
 // a reference date, so they start from yesterday to keep today's occurrence when it is still
 // to come. Repetitions in minutes and hours step from the reference moment as the rule says.
-bool stepPastNow(Record &task, qint64 today, qint64 nowTime)
+NextStep stepPastNow(const Task &task, const Moment &now)
 {
-    if (repeatsWithinDays(task)) {
-        const bool restartsToday = today > task.number(SCH::Date) && task.number(SCH::SkipIfMissed);
-        return NextOccurrence(task, today, restartsToday ? 0 : nowTime);
+    if (task.schedule.withinDays()) {
+        const bool restartsToday = now.date > task.next.date && task.skipIfMissed;
+        return NextOccurrence(task, {now.date, restartsToday ? QTime() : now.time});
     }
-    bool known = NextOccurrence(task, today - 1, 0);
-    if (!task.number(SCH::COMPLETED) &&
-        CompareDateTime(task.number(SCH::Date), task.number(SCH::Time), today, nowTime) <= 0)
-        known = NextOccurrence(task, today, nowTime) && known;
-    return known;
+    NextStep step = NextOccurrence(task, {now.date.addDays(-1), QTime()});
+    if (!step.task.completed && CompareDateTime(step.task.next, now) <= 0) {
+        NextStep later = NextOccurrence(step.task, now);
+        later.unitKnown = later.unitKnown && step.unitKnown;
+        return later;
+    }
+    return step;
 }
 
-Record historyCopy(const Record &handled, bool skipped)
+// The warning keeps its distance from the task as the task moves on; a blank part of it stays
+// the task's own. A distance that reaches over midnight moves the warning's day.
+Moment warningFor(const Task &before, const Moment &next)
 {
-    Record history = handled;
-    history.setNumber(SCH::COMPLETED, 1);
-    history.setNumber(SCH::Disabled, 1);
+    const qint64 warnDate = dayOf(before.warnAt.date);
+    const qint64 warnTime = hundredthsOf(before.warnAt.time);
+    const qint64 days = warnDate != 0 ? warnDate - dayOf(before.next.date) : 0;
+    const qint64 hundredths = warnTime != 0 ? warnTime - hundredthsOf(before.next.time) : 0;
+    qint64 date = dayOf(next.date) + days;
+    qint64 time = hundredthsOf(next.time) + hundredths;
+    if (hundredths != 0) {
+        // Carried or borrowed as whole days, the time kept within 00:00 to 23:59:59.99.
+        const qint64 moment = date * HundredthsPerDay + time - 1;
+        date = moment >= 0 ? moment / HundredthsPerDay
+                           : -((-moment + HundredthsPerDay - 1) / HundredthsPerDay);
+        time = moment - date * HundredthsPerDay + 1;
+    }
+    return {dateOf(date), timeOf(time)};
+}
+
+Task historyCopy(const Task &handled, bool skipped)
+{
+    Task history = handled;
+    history.completed = true;
+    history.disabled = true;
     // The occurrence has been handled: its warning, given or not, is over.
-    history.setNumber(SCH::AdvanceWarned, 1);
-    history.setNumber(SCH::ExceptionLink, 0);
+    history.warned = true;
+    history.exceptionLink = 0;
     if (skipped)
-        history.setText(SCH::Description, store::cutToChars(QStringLiteral("(Skipped) ") +
-                                                                history.text(SCH::Description),
-                                                            DescriptionChars));
-    history.setStored(0, 0);
+        history.description =
+            store::cutToChars(QStringLiteral("(Skipped) ") + history.description, DescriptionChars);
+    history.origin = history.origin.asCopy();
     return history;
 }
 
 } // namespace
 
-bool tenMinutesLate(const Record &task, const QDateTime &now)
+bool tenMinutesLate(const Task &task, const QDateTime &now)
 {
-    const QDate date = store::dates::toDate(task.number(SCH::Date));
-    const QTime time = store::dates::toTime(task.number(SCH::Time));
-    QDateTime due(date, time, now.timeSpec());
+    QDateTime due(task.next.date, task.next.time, now.timeSpec());
     if (!due.isValid())
-        due = QDateTime(date, QTime(0, 0), now.timeSpec()).addMSecs(time.msecsSinceStartOfDay());
+        due = QDateTime(task.next.date, QTime(0, 0), now.timeSpec())
+                  .addMSecs(task.next.time.msecsSinceStartOfDay());
     return due.isValid() && due.msecsTo(now) > TenMinutesMs;
 }
 
-OccurrenceOutcome moveOn(const Record &task, const HandledOccurrence &handled)
+OccurrenceOutcome moveOn(const Task &task, const HandledOccurrence &handled)
 {
     OccurrenceOutcome out(task);
-    const qint64 today = store::dates::dayNumber(handled.now.date());
-    const qint64 nowTime = store::dates::timeValue(handled.now.time());
-
-    Record next = task;
-    out.unknownUnit = !stepPastNow(next, today, nowTime);
-    if (next.number(SCH::COMPLETED)) {
+    const Moment now{handled.now.date(), handled.now.time()};
+    const NextStep step = stepPastNow(task, now);
+    out.unknownUnit = !step.unitKnown;
+    Task next = step.task;
+    if (next.completed) {
         out.deleted = true;
         if (handled.linkingTask) {
-            Record source = *handled.linkingTask;
-            source.setNumber(SCH::ExceptionLink, 0);
+            Task source = *handled.linkingTask;
+            source.exceptionLink = 0;
             out.unlinkedTask = source;
         }
     } else {
-        next.setNumber(SCH::SkipNextTime, 0);
-        // The warning keeps its distance from the task as the task moves on.
-        const qint64 warnDate = task.number(SCH::AdvanceWarnDate);
-        const qint64 warnTime = task.number(SCH::AdvanceWarnTime);
-        if (warnDate != 0 || warnTime != 0) {
-            const qint64 days = warnDate != 0 ? warnDate - task.number(SCH::Date) : 0;
-            const qint64 hundredths = warnTime != 0 ? warnTime - task.number(SCH::Time) : 0;
-            next.setNumber(SCH::AdvanceWarnDate, days + next.number(SCH::Date));
-            next.setNumber(SCH::AdvanceWarnTime, hundredths + next.number(SCH::Time));
-        }
-        next.setNumber(SCH::AdvanceWarned, 0);
+        next.skipNextTime = false;
+        if (task.hasWarning())
+            next.warnAt = warningFor(task, next.next);
+        next.warned = false;
         ExceptionFacts facts = handled.exceptions;
-        facts.today = today;
-        facts.afterDate = today;
-        facts.afterTime = nowTime;
+        facts.today = now.date;
+        facts.after = now;
         facts.replacePrevious = false;
         out.next = ApplyExceptions(next, facts);
         out.unknownUnit = out.unknownUnit || out.next->unknownUnit;
     }
-    if (!task.number(SCH::NoHistory))
+    if (!task.keepNoHistory)
         out.history = historyCopy(task, handled.skipped);
     return out;
 }
@@ -102,26 +114,28 @@ OccurrenceOutcome moveOn(const Record &task, const HandledOccurrence &handled)
 store::UnitOfWork writesOf(const OccurrenceOutcome &outcome)
 {
     store::UnitOfWork unit;
+    const store::Record task = recordFromTask(outcome.task);
     if (outcome.deleted) {
         // The task goes before its copy is numbered. The contacts were related to the event,
         // not to a number: its history copy keeps them.
         if (outcome.history) {
-            unit.remove(outcome.task, store::TableId::Link);
-            unit.moveChildren(outcome.task, store::TableId::Link,
-                              unit.addTaskCopy(*outcome.history));
+            unit.remove(task, store::TableId::Link);
+            unit.moveChildren(task, store::TableId::Link,
+                              unit.addTaskCopy(recordFromTask(*outcome.history)));
         } else {
-            unit.remove(outcome.task);
+            unit.remove(task);
         }
         if (outcome.unlinkedTask)
-            unit.put(*outcome.unlinkedTask);
+            unit.put(recordFromTask(*outcome.unlinkedTask));
     } else {
         const int copy = addExceptionWrites(unit, *outcome.next);
+        const store::Record moved = recordFromTask(outcome.next->task);
         if (copy >= 0)
-            unit.put(outcome.next->task, SCH::ExceptionLink, copy);
+            unit.put(moved, SCH::ExceptionLink, copy);
         else
-            unit.put(outcome.next->task);
+            unit.put(moved);
         if (outcome.history)
-            unit.addTaskCopy(*outcome.history);
+            unit.addTaskCopy(recordFromTask(*outcome.history));
     }
     return unit;
 }

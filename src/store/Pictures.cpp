@@ -171,7 +171,11 @@ const std::vector<DateFormatName> &dateFormatNames()
 
 QString formatDate(qint64 day, const QString &format)
 {
-    const QDate date = dates::toDate(day);
+    return formatDate(dates::toDate(day), format);
+}
+
+QString formatDate(const QDate &date, const QString &format)
+{
     if (!date.isValid())
         return QString();
     const DateStyle style = styleOf(format);
@@ -240,7 +244,11 @@ qint64 parseDate(const QString &text, const QString &format, int referenceYear)
 
 QString formatTime(qint64 time)
 {
-    const QTime t = dates::toTime(time);
+    return formatTime(dates::toTime(time));
+}
+
+QString formatTime(const QTime &t)
+{
     if (!t.isValid())
         return QString();
     return QLocale::c().toString(t, QStringLiteral("h:mmAP"));

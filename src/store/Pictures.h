@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <vector>
 
@@ -18,6 +20,7 @@
 namespace store::pictures {
 
 QString formatDate(qint64 day, const QString &format);
+QString formatDate(const QDate &date, const QString &format);
 
 struct DateFormatName {
     const char *code;
@@ -38,6 +41,7 @@ qint64 parseDate(const QString &text, const QString &format, int referenceYear);
 
 // "@t3": the 12-hour clock with AM/PM, for example 5:30PM; blank for 0.
 QString formatTime(qint64 time);
+QString formatTime(const QTime &time);
 // A typed time, 12-hour with AM/PM or 24-hour, with or without minutes and seconds;
 // 0 when the text is not a time.
 qint64 parseTime(const QString &text);

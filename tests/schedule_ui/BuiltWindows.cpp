@@ -8,6 +8,11 @@
 #include "exchange/ExportWindow.h"
 #include "exchange/ImportWindow.h"
 #include "exchange/ViewLog.h"
+#include "frame/About.h"
+#include "frame/Frame.h"
+#include "frame/Holidays.h"
+#include "frame/ScheduleExceptions.h"
+#include "frame/Setup.h"
 #include "organiser/BrowseClipboard.h"
 #include "organiser/BrowseContacts.h"
 #include "organiser/ContactCategories.h"
@@ -23,12 +28,7 @@
 #include "schedule_ui/TaskServices.h"
 #include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
-#include "scheduler/About.h"
-#include "scheduler/Frame.h"
-#include "scheduler/Holidays.h"
 #include "scheduler/Launcher.h"
-#include "scheduler/ScheduleExceptions.h"
-#include "scheduler/Setup.h"
 #include "script_ui/BrowseScripting.h"
 #include "script_ui/ScriptingStartProgramAdvanced.h"
 #include "script_ui/UpdateScripting.h"
@@ -65,7 +65,7 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
     const schedule_ui::TaskServices services{clock, sound};
 
     scheduler::Launcher launcher(data.messages());
-    scheduler::Frame frame(data.store(), clock, sound, launcher);
+    frame::Frame frame(data.store(), clock, sound, launcher);
     frame.start();
     visit(&frame);
 
@@ -89,11 +89,11 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
         visit(&search);
     }
 
-    scheduler::ScheduleExceptions exceptions(ctx);
+    frame::ScheduleExceptions exceptions(ctx);
     visit(&exceptions);
-    scheduler::Setup setup(data.store());
+    frame::Setup setup(data.store());
     visit(&setup);
-    scheduler::About about([] {});
+    frame::About about([] {});
     visit(&about);
     schedule_ui::Calendar calendar(data.store(), clock, 0, "Select Date", "", nullptr);
     visit(&calendar);
@@ -102,14 +102,14 @@ void forEachBuiltWindow(DataFolder &data, const std::function<void(QWidget *)> &
         schedule_ui::ScheduleBrowser::open(data.store(), services));
     visit(browser.get());
     const toolkit::ListDecl lists[] = {schedule_ui::BrowseCategories(services),
-                                       schedule_ui::SelectCategories(), scheduler::BrowseHolidays(),
+                                       schedule_ui::SelectCategories(), frame::BrowseHolidays(),
                                        script_ui::BrowseWindowLookup()};
     for (const toolkit::ListDecl &list : lists) {
         toolkit::ListWindow window(list, data.store());
         visit(&window);
     }
     for (const toolkit::FormDecl *form :
-         {&schedule_ui::UpdateCategories(), &scheduler::UpdateHolidays(),
+         {&schedule_ui::UpdateCategories(), &frame::UpdateHolidays(),
           &script_ui::UpdateWindowLookup()}) {
         ctx.request = Request::Change;
         toolkit::RecordForm window(*form, ctx);

@@ -4,6 +4,7 @@
 #include "Moments.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
+#include "frame/TaskNotices.h"
 #include "platform/WindowSystem.h"
 #include "schedule_ui/BrowseSchedule.h"
 #include "schedule_ui/Calendar.h"
@@ -14,7 +15,6 @@
 #include "schedule_ui/TaskLook.h"
 #include "schedule_ui/TaskWizards.h"
 #include "schedule_ui/UpdateSchedule.h"
-#include "scheduler/TaskNotices.h"
 #include "store/Dates.h"
 #include "store/KeyRead.h"
 #include "store/OpenTable.h"
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<TableUse> m_tables[3];
     ManualClock m_clock{QDateTime()};
     RecordingSoundPlayer m_sound;
-    scheduler::TaskNotices m_notices;
+    frame::TaskNotices m_notices;
     std::vector<Record> m_ran;
     QPointer<ListWindow> m_window;
 };

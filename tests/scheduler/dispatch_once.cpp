@@ -1,6 +1,7 @@
 // Started by the crash tests: runs the scheduler's due check once over a data folder, as the
 // program would on a tick, performing at most one task. With a number N it kills itself with
 // SIGKILL after the N-th write of the occurrence, inside its transaction.
+#include "DispatchRig.h"
 #include "RecordingSoundPlayer.h"
 #include "ScriptedPresenter.h"
 #include "scheduler/Dispatcher.h"
@@ -8,16 +9,17 @@
 #include "store/Clock.h"
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
+#include "store/Settings.h"
 #include "store/Store.h"
 #include "store/UnitOfWork.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <csignal>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;
     const int killAfter = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -36,9 +38,10 @@ int main(int argc, char **argv)
     }
     const store::SystemClock clock;
     RecordingSoundPlayer sound;
+    RecordingReminders reminders;
     scheduler::Launcher launcher(messages);
     scheduler::Dispatcher dispatcher(
-        {ctx, {st, clock, sound, launcher, nullptr, nullptr}, nullptr, nullptr});
+        {ctx, store::settings(), clock, sound, launcher, reminders, nullptr, nullptr});
     bool dispatched = false;
     dispatcher.dueCheck(&dispatched);
     return dispatched ? 0 : 1;

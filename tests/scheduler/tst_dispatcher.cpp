@@ -3,7 +3,7 @@
 #include "Rows.h"
 #include "TimeZone.h"
 #include "scheduler/Exceptions.h"
-#include "scheduler/MessageWindow.h"
+#include "scheduler/TaskRecord.h"
 #include "scheduler/TickGate.h"
 #include "store/Dates.h"
 #include "store/OpenTable.h"
@@ -13,7 +13,6 @@
 #include "store/tables/Link.h"
 #include "store/tables/Schedule.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -121,6 +120,7 @@ private slots:
     void skipNextTimeOnlyMovesOn();
     void advanceWarningMovesWithTheTask();
     void warningWithADateButNoTime();
+    void warningReachesBackOverMidnight();
     void historyExpires();
     void runTaskNowLeavesTheScheduleAlone();
     void performedShiftedCopyIsUnlinked();
@@ -153,8 +153,6 @@ void TestDispatcher::init()
 
 void TestDispatcher::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
     m_rig.reset();
 }
 
@@ -233,18 +231,18 @@ void TestDispatcher::anotherProgramsChangeAndADueMomentArePerformedAtTheirTick()
 {
     addTask({{SCH::ID, 1}, {SCH::ScheduleType, "Once"}, {SCH::Time, at(9, 0, 2)}});
     addTask({{SCH::ID, 2}, {SCH::ScheduleType, "Once"}, {SCH::Date, day(Today) + 30}});
-    std::optional<Record> next;
+    std::optional<scheduler::Task> next;
     const auto tickAfter = [&](int ms) {
         m_rig->clock.set(m_rig->clock.now().addMSecs(ms));
         return m_rig->dispatcher.tick(&next);
     };
     QVERIFY(!tickAfter(0));
-    QCOMPARE(next->number(SCH::ID), 1);
+    QCOMPARE(next->id, 1);
     QVERIFY(!tickAfter(1250));
     QVERIFY2(tickAfter(1250), "performed at the tick its moment came");
     QCOMPARE(m_rig->queue.queued, QList<qint64>{1});
     QVERIFY(!tickAfter(1250));
-    QCOMPARE(next->number(SCH::ID), 2);
+    QCOMPARE(next->id, 2);
     QVERIFY(!tickAfter(1250));
     QVERIFY(sqliteTool(
         m_rig->data.databasePath(),
@@ -418,9 +416,34 @@ void TestDispatcher::warningWithADateButNoTime()
     QCOMPARE(task(1).number(SCH::AdvanceWarnTime), at(15, 0));
 }
 
+void TestDispatcher::warningReachesBackOverMidnight()
+{
+    // Every six hours from 18:05, warned ten minutes before: the next run is at 00:05, so its
+    // warning is at 23:55 the evening before, not at a time before the day began.
+    addTask({{SCH::ID, 1},
+             {SCH::EveryType, "hour(s)"},
+             {SCH::Every, 6},
+             {SCH::Time, at(18, 5)},
+             {SCH::AdvanceWarnDate, day(Today)},
+             {SCH::AdvanceWarnTime, at(17, 55)},
+             {SCH::AdvanceWarned, 1}});
+    m_rig->clock.set(QDateTime(Today, QTime(18, 5, 1)));
+    QVERIFY(tick());
+    QCOMPARE(task(1).number(SCH::Date), day(Today) + 1);
+    QCOMPARE(task(1).number(SCH::Time), at(0, 5));
+    QCOMPARE(task(1).number(SCH::AdvanceWarnDate), day(Today));
+    QCOMPARE(task(1).number(SCH::AdvanceWarnTime), at(23, 55));
+    m_rig->clock.set(QDateTime(Today, QTime(23, 0)));
+    m_rig->dispatcher.advanceWarningCheck();
+    QVERIFY(m_rig->data.messages().shown().empty());
+    m_rig->clock.set(QDateTime(Today, QTime(23, 56)));
+    m_rig->dispatcher.advanceWarningCheck();
+    QCOMPARE(m_rig->data.messages().shown().size(), 1u);
+}
+
 void TestDispatcher::historyExpires()
 {
-    settings().historyExpires = 30;
+    m_rig->settings.historyExpires = 30;
     for (const auto &[id, age] : {std::pair{1, 30}, {2, 29}, {3, 400}})
         addTask({{SCH::ID, id},
                  {SCH::COMPLETED, id != 3},
@@ -432,7 +455,7 @@ void TestDispatcher::historyExpires()
     QVERIFY(logged().contains("History                       Checked for tasks needing removal"));
     QVERIFY(!m_rig->dispatcher.historyCheck());
     // A day on, the other copy is 30 days old, and the disabled task goes too once asked.
-    settings().removeUncompleted = true;
+    m_rig->settings.removeUncompleted = true;
     m_rig->clock.set(QDateTime(Today.addDays(1), QTime(9, 0)));
     QVERIFY(m_rig->dispatcher.historyCheck());
     QCOMPARE(ids(), QVariantList());
@@ -441,10 +464,8 @@ void TestDispatcher::historyExpires()
 void TestDispatcher::runTaskNowLeavesTheScheduleAlone()
 {
     addTask({{SCH::ID, 5}, {SCH::Date, day(Today) + 3}});
-    QVERIFY(loadRow(m_rig->ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 5));
-    m_rig->dispatcher.RunTaskNow();
+    m_rig->dispatcher.RunTaskNow(scheduler::taskFromRecord(task(5)));
     QCOMPARE(m_rig->queue.queued, QList<qint64>{5});
-    QCOMPARE(m_rig->ctx.record(TableId::Schedule).number(SCH::LastRunDate), day(Today));
     QCOMPARE(task(5).number(SCH::LastRunDate), 0);
     QCOMPARE(task(5).number(SCH::Date), day(Today) + 3);
     QCOMPARE(ids(), QVariantList{5});
@@ -474,8 +495,9 @@ void TestDispatcher::unwrittenMessageShowsTheDescription()
 {
     addTask({{SCH::ID, 1}, {SCH::TaskType, "Display Message"}, {SCH::Description, "Dentist"}});
     QVERIFY(tick());
-    QCOMPARE(scheduler::messageHandOver().title, QString("Dentist"));
-    QCOMPARE(scheduler::messageHandOver().text, QString("Dentist"));
+    QCOMPARE(m_rig->reminders.shown.size(), 1u);
+    QCOMPARE(m_rig->reminders.shown.front().title, QString("Dentist"));
+    QCOMPARE(m_rig->reminders.shown.front().text, QString("Dentist"));
 }
 
 void TestDispatcher::rulesOverFridayToTuesday_data()
@@ -495,8 +517,9 @@ void TestDispatcher::rulesOverFridayToTuesday()
     Record daily = taskRecord(values);
     if (run.savedByForm) {
         scheduler::ExceptionFacts facts;
-        facts.today = day(RunFriday);
-        daily = scheduler::ApplyExceptions(daily, facts).task;
+        facts.today = RunFriday;
+        daily = scheduler::recordFromTask(
+            scheduler::ApplyExceptions(scheduler::taskFromRecord(daily), facts).task);
     }
     QVERIFY(addRecord(*m_rig->ctx.connection(TableId::Schedule), &daily).ok());
     if (!run.other.empty())
@@ -583,11 +606,11 @@ void TestDispatcher::eachDaysOccurrenceOnceThroughSleeps()
                        {SCH::Time, at(12, 30)}};
     values.insert(values.end(), rule.begin(), rule.end());
     // Saved by the form, which applies the rule, on the Friday morning.
-    Record daily = taskRecord(values);
+    const scheduler::Task daily = scheduler::taskFromRecord(taskRecord(values));
     scheduler::ExceptionFacts facts = scheduler::readExceptionFacts(m_rig->ctx, daily);
-    facts.today = day(friday);
-    daily = scheduler::ApplyExceptions(daily, facts).task;
-    QVERIFY(addRecord(*m_rig->ctx.connection(TableId::Schedule), &daily).ok());
+    facts.today = friday;
+    Record saved = scheduler::recordFromTask(scheduler::ApplyExceptions(daily, facts).task);
+    QVERIFY(addRecord(*m_rig->ctx.connection(TableId::Schedule), &saved).ok());
 
     const QDateTime end(friday.addDays(5), QTime(0, 0));
     for (QDateTime woke(friday, QTime(12, 29)); woke < end;

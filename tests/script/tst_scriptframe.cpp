@@ -3,7 +3,7 @@
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
 #include "ScriptFixture.h"
-#include "scheduler/Frame.h"
+#include "frame/Frame.h"
 #include "store/Dates.h"
 #include "store/tables/Schedule.h"
 
@@ -21,7 +21,7 @@ private slots:
     void aQueuedScriptIsSteppedShownAndStoppable();
 
 private:
-    static int nextTickMs(const scheduler::Frame &frame)
+    static int nextTickMs(const frame::Frame &frame)
     {
         for (const QTimer *t : frame.findChildren<QTimer *>()) {
             if (t->isSingleShot() && t->isActive())
@@ -38,7 +38,7 @@ void TestScriptFrame::aQueuedScriptIsSteppedShownAndStoppable()
     ManualClock clock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     RecordingSoundPlayer sound;
     scheduler::Launcher launcher(data.messages());
-    scheduler::Frame frame(data.store(), clock, sound, launcher);
+    frame::Frame frame(data.store(), clock, sound, launcher);
     const auto windows = platform::createWindowSystem();
     const auto keys = platform::createKeyInjector();
     script::ScriptInterpreter scripts({frame.context(),

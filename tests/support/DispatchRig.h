@@ -22,13 +22,22 @@ public:
     QList<qint64> queued;
 };
 
+// Remembers the reminders the dispatcher showed, as the message windows would show them.
+class RecordingReminders final : public scheduler::Reminders {
+public:
+    int openCount() const override { return int(shown.size()); }
+    void show(const scheduler::Reminder &reminder) override { shown.push_back(reminder); }
+    std::vector<scheduler::Reminder> shown;
+};
+
 // The scheduler's dispatcher over a temporary data folder, as the frame has it: a clock the
-// test sets, the sound and script queue recorded, the event log on.
+// test sets, the sound, reminders and script queue recorded, the event log on.
 struct DispatchRig {
     explicit DispatchRig(const QDateTime &start) : clock(start)
     {
         store::settings() = store::Settings();
         store::settings().logEvents = true;
+        settings.logEvents = true;
         launcher.setScriptQueue(&queue);
         store::installEventLog(&log);
     }
@@ -60,8 +69,10 @@ struct DispatchRig {
     ManualClock clock;
     RecordingSoundPlayer sound;
     RecordingQueue queue;
+    RecordingReminders reminders;
+    store::Settings settings;
     scheduler::Launcher launcher{data.messages()};
     scheduler::Dispatcher dispatcher{
-        {ctx, {data.store(), clock, sound, launcher, nullptr, nullptr}, nullptr, nullptr}};
+        {ctx, settings, clock, sound, launcher, reminders, nullptr, nullptr}};
     store::EventLog log{data.store(), clock};
 };

@@ -3,9 +3,9 @@
 #include "Modal.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
+#include "frame/Holidays.h"
 #include "schedule_ui/Categories.h"
 #include "schedule_ui/TaskServices.h"
-#include "scheduler/Holidays.h"
 #include "script_ui/WindowLookup.h"
 #include "store/Dates.h"
 #include "store/OpenTable.h"
@@ -345,7 +345,7 @@ void TestListWindows::secondHolidayOnADateIsRefused()
     QVERIFY(addRow(*m_ctx, TableId::Holidays,
                    {{HOL::HOLIDAYDATE, 82190}, {HOL::HOLIDAY, "Christmas Day"}})
                 .ok());
-    ListWindow w(scheduler::BrowseHolidays(), m_data->store());
+    ListWindow w(frame::BrowseHolidays(), m_data->store());
     w.show();
     fillNextForm({FormatDate(82190), "Boxing Day"});
     w.button(Action::Insert)->click();
@@ -355,7 +355,7 @@ void TestListWindows::secondHolidayOnADateIsRefused()
 
 void TestListWindows::dateThatCannotBeReadKeepsTheFormOpen()
 {
-    ListWindow w(scheduler::BrowseHolidays(), m_data->store());
+    ListWindow w(frame::BrowseHolidays(), m_data->store());
     w.show();
     fillNextForm({"the day after tomorrow", "Holiday"});
     w.button(Action::Insert)->click();
@@ -368,7 +368,7 @@ void TestListWindows::dateThatCannotBeReadKeepsTheFormOpen()
 
 void TestListWindows::typedDateIsShownInThePicture()
 {
-    ListWindow w(scheduler::BrowseHolidays(), m_data->store());
+    ListWindow w(frame::BrowseHolidays(), m_data->store());
     w.show();
     QString shown;
     onNextModal(this, [&shown](QWidget *form) {
@@ -389,13 +389,13 @@ void TestListWindows::openListKeepsItsDateFormat()
         addRow(*m_ctx, TableId::Holidays,
                {{HOL::HOLIDAYDATE, dates::dayNumber(QDate(2026, 12, 25))}, {HOL::HOLIDAY, "Xmas"}})
             .ok());
-    ListWindow open(scheduler::BrowseHolidays(), m_data->store());
+    ListWindow open(frame::BrowseHolidays(), m_data->store());
     QCOMPARE(open.list()->model()->index(0, 0).data().toString(), QString("DEC 25,2026"));
     // As the notice of the change says: open windows keep the format, new ones take it.
     settings().dateFormat = "d2";
     open.reload();
     QCOMPARE(open.list()->model()->index(0, 0).data().toString(), QString("DEC 25,2026"));
-    ListWindow opened(scheduler::BrowseHolidays(), m_data->store());
+    ListWindow opened(frame::BrowseHolidays(), m_data->store());
     QCOMPARE(opened.list()->model()->index(0, 0).data().toString(), QString("12/25/2026"));
 }
 
@@ -475,7 +475,7 @@ void TestListWindows::typingADateFindsIt()
     for (const auto &[day, name] : {std::pair{82000, "A"}, {82100, "B"}, {82200, "C"}})
         QVERIFY(addRow(*m_ctx, TableId::Holidays, {{HOL::HOLIDAYDATE, day}, {HOL::HOLIDAY, name}})
                     .ok());
-    ListWindow w(scheduler::BrowseHolidays(), m_data->store());
+    ListWindow w(frame::BrowseHolidays(), m_data->store());
     w.show();
     // A date between two holidays finds the next one; text that is no date moves nothing.
     w.list()->view()->keyboardSearch(FormatDate(82050));

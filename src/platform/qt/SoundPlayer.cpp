@@ -1,6 +1,5 @@
 #include "platform/Sound.h"
 
-#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFile>
@@ -30,7 +29,7 @@ public:
     bool play(const QString &file) override
     {
         if (file.trimmed().compare(QLatin1String("BEEP"), Qt::CaseInsensitive) == 0) {
-            QApplication::beep();
+            desktopBell();
             return true;
         }
         if (file == DesktopAlarmSound)

@@ -1,6 +1,6 @@
-#include "scheduler/FrameCommands.h"
+#include "frame/FrameCommands.h"
 
-namespace scheduler {
+namespace frame {
 
 const std::vector<MenuItem> &frameMenu()
 {
@@ -78,4 +78,4 @@ const std::vector<ToolbarButton> &frameToolbar()
     return buttons;
 }
 
-} // namespace scheduler
+} // namespace frame

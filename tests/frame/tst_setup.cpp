@@ -1,7 +1,7 @@
 #include "DataFolder.h"
 #include "Rows.h"
+#include "frame/Setup.h"
 #include "platform/SessionStart.h"
-#include "scheduler/Setup.h"
 #include "store/Config.h"
 #include "store/OpenTable.h"
 #include "store/ProfileFile.h"
@@ -20,7 +20,7 @@
 #include <QTest>
 
 using namespace store;
-using scheduler::Setup;
+using frame::Setup;
 
 Q_DECLARE_METATYPE(store::Button)
 

@@ -1,10 +1,10 @@
-#include "scheduler/TrayIcons.h"
+#include "frame/TrayIcons.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
 
-namespace scheduler {
+namespace frame {
 
 QIcon clockIcon(int frame, bool sendingKeys)
 {
@@ -35,4 +35,4 @@ QIcon clockIcon(int frame, bool sendingKeys)
     return icon;
 }
 
-} // namespace scheduler
+} // namespace frame

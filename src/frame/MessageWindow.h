@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scheduler/Reminders.h"
 #include "store/RecordContext.h"
 
 #include <QDateTime>
@@ -12,42 +13,46 @@ class QTimer;
 namespace platform {
 class SoundPlayer;
 }
+namespace scheduler {
+class Launcher;
+}
 namespace store {
 class Clock;
 }
 
-namespace scheduler {
+namespace frame {
 
-class Launcher;
 class TaskNotices;
-
-// What the dispatcher hands to the next message it shows: filled just before each ShowMessage,
-// read once as it starts.
-struct MessageHandOver {
-    QString title;     // the task's description
-    QString text;      // the task's message
-    QString alarmFile; // the task's alarm file when it has an alarm, else blank
-};
-MessageHandOver &messageHandOver();
 
 // What message windows need of the program.
 struct MessageServices {
     store::Store &store;
     const store::Clock &clock;
     platform::SoundPlayer &sound;
-    Launcher &launcher;
+    scheduler::Launcher &launcher;
     QMdiArea *area = nullptr; // where the window opens; a window of its own when none
     // Told of the task a snooze adds, so that lists of tasks show it; nullptr when none.
     TaskNotices *notices = nullptr;
 };
 
-// Shows the handed-over message the way the settings ask: a plain message box, a modal
-// window, or a message window that stays open beside the others; either window is announced
-// on the desktop too when the settings ask.
-void ShowMessage(const MessageServices &services);
+// Shows a task's message the way the settings ask: a plain message box, a modal window, or a
+// message window that stays open beside the others; either window is announced on the desktop
+// too when the settings ask.
+void ShowMessage(const MessageServices &services, const scheduler::Reminder &message);
 
-// The message windows open now; the dispatcher opens no more beyond a limit.
+// The message windows open now.
 int openMessageCount();
+
+// The dispatcher's reminders, shown as message windows.
+class MessageWindows final : public scheduler::Reminders {
+public:
+    explicit MessageWindows(const MessageServices &services) : m_services(services) {}
+    int openCount() const override { return openMessageCount(); }
+    void show(const scheduler::Reminder &reminder) override { ShowMessage(m_services, reminder); }
+
+private:
+    MessageServices m_services;
+};
 
 // A task's message: its title and text, Close (or Escape), Snooze (again in ten minutes) and
 // Add to To Do List, and the task's alarm repeating while it is open.
@@ -58,7 +63,7 @@ public:
     static constexpr const char *Section = "ShowMessage";
     static constexpr int RepeatCheckMs = 500;
 
-    MessageWindow(const MessageServices &services, const MessageHandOver &message, bool counted,
+    MessageWindow(const MessageServices &services, const scheduler::Reminder &message, bool counted,
                   QWidget *parent = nullptr);
     ~MessageWindow() override;
 
@@ -75,7 +80,7 @@ private:
     void announce();
 
     MessageServices m_services;
-    MessageHandOver m_message;
+    scheduler::Reminder m_message;
     bool m_counted;
     store::RecordContext m_ctx;
     QDateTime m_nextRepeat;
@@ -83,4 +88,4 @@ private:
     uint m_noticeId = 0; // the desktop's number for its notice of this message; 0: none
 };
 
-} // namespace scheduler
+} // namespace frame

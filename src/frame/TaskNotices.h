@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace scheduler {
+namespace frame {
 
 // Tells the windows that list tasks when the scheduler has performed, moved or removed some,
 // so they read them again.
@@ -24,4 +24,4 @@ signals:
     void clipboardKept();
 };
 
-} // namespace scheduler
+} // namespace frame

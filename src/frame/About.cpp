@@ -1,4 +1,4 @@
-#include "scheduler/About.h"
+#include "frame/About.h"
 
 #include "toolkit/Icons.h"
 
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace scheduler {
+namespace frame {
 
 namespace {
 
@@ -66,4 +66,4 @@ About::About(std::function<void()> openWindowTitles, QWidget *parent) : QDialog(
     area->raise();
 }
 
-} // namespace scheduler
+} // namespace frame

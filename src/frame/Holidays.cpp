@@ -1,10 +1,10 @@
-#include "scheduler/Holidays.h"
+#include "frame/Holidays.h"
 
 #include "store/tables/Holidays.h"
 #include "toolkit/FormDecl.h"
 #include "toolkit/ListDecl.h"
 
-namespace scheduler {
+namespace frame {
 
 using namespace toolkit;
 using store::TableId;
@@ -41,4 +41,4 @@ const ListDecl &BrowseHolidays()
     return list;
 }
 
-} // namespace scheduler
+} // namespace frame

@@ -1,6 +1,6 @@
 #include "DataFolder.h"
 #include "Modal.h"
-#include "scheduler/ScheduleExceptions.h"
+#include "frame/ScheduleExceptions.h"
 #include "store/Dates.h"
 #include "store/OpenTable.h"
 #include "store/tables/Schedule.h"
@@ -15,7 +15,7 @@
 #include <QTest>
 
 using namespace store;
-using scheduler::ScheduleExceptions;
+using frame::ScheduleExceptions;
 
 class TestScheduleExceptions final : public QObject {
     Q_OBJECT

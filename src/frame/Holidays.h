@@ -6,9 +6,9 @@ struct ListDecl;
 } // namespace toolkit
 
 // The holiday list that tasks excepting holidays keep clear of.
-namespace scheduler {
+namespace frame {
 
 const toolkit::ListDecl &BrowseHolidays();
 const toolkit::FormDecl &UpdateHolidays();
 
-} // namespace scheduler
+} // namespace frame

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace scheduler {
+namespace frame {
 
 // The program's title and logo. A hidden area along its left side, over the logo, opens the
 // list of window titles: the only way to it.
@@ -15,4 +15,4 @@ public:
     explicit About(std::function<void()> openWindowTitles, QWidget *parent = nullptr);
 };
 
-} // namespace scheduler
+} // namespace frame

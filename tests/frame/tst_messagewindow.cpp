@@ -3,9 +3,9 @@
 #include "Modal.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
+#include "frame/MessageWindow.h"
+#include "frame/TaskNotices.h"
 #include "scheduler/Launcher.h"
-#include "scheduler/MessageWindow.h"
-#include "scheduler/TaskNotices.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
 #include "store/OpenTable.h"
@@ -25,7 +25,7 @@
 #include <QTest>
 
 using namespace store;
-using scheduler::MessageWindow;
+using frame::MessageWindow;
 
 namespace {
 
@@ -107,15 +107,14 @@ private:
     RecordingSoundPlayer m_sound;
     std::unique_ptr<scheduler::Launcher> m_launcher;
     QMdiArea m_area;
-    scheduler::TaskNotices m_notices;
-    scheduler::MessageServices services()
+    frame::TaskNotices m_notices;
+    frame::MessageServices services()
     {
         return {m_data->store(), m_clock, m_sound, *m_launcher, &m_area, &m_notices};
     }
     void show(const QString &title, const QString &text, const QString &alarm = {})
     {
-        scheduler::messageHandOver() = {title, text, alarm};
-        scheduler::ShowMessage(services());
+        frame::MessageWindows(services()).show({title, text, alarm});
     }
     MessageWindow *window(int i = 0) { return m_area.findChildren<MessageWindow *>().value(i); }
     static QPushButton *button(QWidget *w, const QString &text)
@@ -143,7 +142,7 @@ void TestMessageWindow::init()
 void TestMessageWindow::cleanup()
 {
     m_area.closeAllSubWindows();
-    QTRY_COMPARE(scheduler::openMessageCount(), 0);
+    QTRY_COMPARE(frame::openMessageCount(), 0);
     m_launcher.reset();
     m_ctx.reset();
     m_data.reset();
@@ -158,11 +157,11 @@ void TestMessageWindow::windowShowsTheMessage()
     QCOMPARE(window()->findChild<QPlainTextEdit *>()->toPlainText(),
              QString("At 10, bring the forms"));
     QVERIFY(window()->findChild<QPlainTextEdit *>()->isReadOnly());
-    QCOMPARE(scheduler::openMessageCount(), 1);
+    QCOMPARE(frame::openMessageCount(), 1);
     show("Second", "");
-    QCOMPARE(scheduler::openMessageCount(), 2);
+    QCOMPARE(frame::openMessageCount(), 2);
     button(window(), "Cl&ose")->click();
-    QTRY_COMPARE(scheduler::openMessageCount(), 1);
+    QTRY_COMPARE(frame::openMessageCount(), 1);
     QVERIFY(m_data->readFile("POSITION.INI").contains("[ShowMessage]"));
 }
 
@@ -170,9 +169,9 @@ void TestMessageWindow::snoozePastMidnight()
 {
     QVERIFY(addRow(*m_ctx, TableId::Schedule, {{SCH::ID, 41}}).ok());
     show("Take the pills", "Two of them");
-    QSignalSpy told(&m_notices, &scheduler::TaskNotices::tasksChanged);
+    QSignalSpy told(&m_notices, &frame::TaskNotices::tasksChanged);
     button(window(), "&Snooze")->click();
-    QTRY_COMPARE(scheduler::openMessageCount(), 0);
+    QTRY_COMPARE(frame::openMessageCount(), 0);
     // Open lists of tasks are told of the new one.
     QCOMPARE(told.count(), 1);
     QVERIFY(loadRow(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::ID, 42));
@@ -198,9 +197,9 @@ void TestMessageWindow::twoSnoozesTwoTasks()
     show("First", "");
     show("Second", "");
     button(window(0), "&Snooze")->click();
-    QTRY_COMPARE(scheduler::openMessageCount(), 1);
+    QTRY_COMPARE(frame::openMessageCount(), 1);
     button(window(0), "&Snooze")->click();
-    QTRY_COMPARE(scheduler::openMessageCount(), 0);
+    QTRY_COMPARE(frame::openMessageCount(), 0);
     QCOMPARE(columnInKeyOrder(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::Description).size(), 2);
 }
 
@@ -287,7 +286,7 @@ void TestMessageWindow::announcedOnTheDesktop()
     QVERIFY(window()); // the window shows as well
 
     server.press(1, pressed);
-    QTRY_COMPARE(scheduler::openMessageCount(), 0);
+    QTRY_COMPARE(frame::openMessageCount(), 0);
     const QVariantList snoozes =
         columnInKeyOrder(*m_ctx, TableId::Schedule, SCH::KEYID, SCH::Description);
     QCOMPARE(snoozes.size(), pressed == "snooze" ? 1 : 0);
@@ -309,7 +308,7 @@ void TestMessageWindow::escapeClosesTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(&m_area));
     window()->findChild<QPlainTextEdit *>()->setFocus();
     QTest::keyClick(window()->findChild<QPlainTextEdit *>(), Qt::Key_Escape);
-    QTRY_COMPARE(scheduler::openMessageCount(), 0);
+    QTRY_COMPARE(frame::openMessageCount(), 0);
 }
 
 void TestMessageWindow::modalWindow()
@@ -317,7 +316,7 @@ void TestMessageWindow::modalWindow()
     settings().useModalMessage = true;
     QString text;
     onNextModal(this, [&](QWidget *dialog) {
-        QCOMPARE(scheduler::openMessageCount(), 0);
+        QCOMPARE(frame::openMessageCount(), 0);
         text = dialog->findChild<QPlainTextEdit *>()->toPlainText();
         button(dialog, "Cl&ose")->click();
     });

@@ -1,6 +1,6 @@
-#include "scheduler/ScheduleExceptions.h"
+#include "frame/ScheduleExceptions.h"
 
-#include "scheduler/Holidays.h"
+#include "frame/Holidays.h"
 #include "store/MessagePresenter.h"
 #include "store/Pictures.h"
 #include "store/RecordContext.h"
@@ -18,7 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace scheduler {
+namespace frame {
 
 namespace SCH = store::SCH;
 
@@ -161,4 +161,4 @@ void ScheduleExceptions::reject()
         QDialog::reject();
 }
 
-} // namespace scheduler
+} // namespace frame

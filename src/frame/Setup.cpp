@@ -1,4 +1,4 @@
-#include "scheduler/Setup.h"
+#include "frame/Setup.h"
 
 #include "platform/SessionStart.h"
 #include "scheduler/ScriptRunner.h"
@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace scheduler {
+namespace frame {
 
 namespace {
 
@@ -111,7 +111,7 @@ template <typename Work> void withTable(store::RecordContext &ctx, store::TableI
 
 } // namespace
 
-Setup::Setup(store::Store &store, ScriptRunner *scripts, QWidget *parent)
+Setup::Setup(store::Store &store, scheduler::ScriptRunner *scripts, QWidget *parent)
     : QDialog(parent), m_store(store), m_scripts(scripts), m_ctx(store),
       m_dateFormatWhenOpened(store::settings().dateFormat)
 {
@@ -341,4 +341,4 @@ void Setup::reject()
     QDialog::reject();
 }
 
-} // namespace scheduler
+} // namespace frame

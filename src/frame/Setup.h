@@ -13,8 +13,10 @@ class Store;
 class QCheckBox;
 
 namespace scheduler {
-
 class ScriptRunner;
+}
+
+namespace frame {
 
 // The options window. Its controls change the in-memory settings at once; OK makes them
 // permanent, Cancel reads them back from the store. It also offers the housekeeping tasks.
@@ -25,7 +27,8 @@ public:
     static constexpr const char *Section = "Setup";
 
     // Clearing the script queue is offered when there is one.
-    explicit Setup(store::Store &store, ScriptRunner *scripts = nullptr, QWidget *parent = nullptr);
+    explicit Setup(store::Store &store, scheduler::ScriptRunner *scripts = nullptr,
+                   QWidget *parent = nullptr);
     ~Setup() override;
 
     void accept() override;
@@ -44,10 +47,10 @@ private:
     void resetWindowSettings();
 
     store::Store &m_store;
-    ScriptRunner *m_scripts;
+    scheduler::ScriptRunner *m_scripts;
     store::RecordContext m_ctx;
     QString m_dateFormatWhenOpened;
     QCheckBox *m_sessionStart = nullptr;
 };
 
-} // namespace scheduler
+} // namespace frame

@@ -2,7 +2,7 @@
 #include "ManualClock.h"
 #include "RecordingSoundPlayer.h"
 #include "Rows.h"
-#include "scheduler/Frame.h"
+#include "frame/Frame.h"
 #include "scheduler/Launcher.h"
 #include "store/Config.h"
 #include "store/Dates.h"
@@ -21,8 +21,8 @@
 #include <QToolBar>
 
 using namespace store;
-using scheduler::Command;
-using scheduler::Frame;
+using frame::Command;
+using frame::Frame;
 
 class TestFrame final : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace scheduler {
+namespace frame {
 
 // What the frame's menus, toolbar and tray menu can ask for. The frame carries out its own
 // (exit, setup, window arrangement); the windows of other parts are opened by handlers the
@@ -66,4 +66,4 @@ struct ToolbarButton {
 
 const std::vector<ToolbarButton> &frameToolbar();
 
-} // namespace scheduler
+} // namespace frame

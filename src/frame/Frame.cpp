@@ -1,9 +1,9 @@
-#include "scheduler/Frame.h"
+#include "frame/Frame.h"
 
-#include "scheduler/About.h"
+#include "frame/About.h"
+#include "frame/Setup.h"
+#include "frame/TrayIcons.h"
 #include "scheduler/ScriptRunner.h"
-#include "scheduler/Setup.h"
-#include "scheduler/TrayIcons.h"
 #include "store/Clock.h"
 #include "store/Config.h"
 #include "store/Dates.h"
@@ -11,7 +11,6 @@
 #include "store/OpenTable.h"
 #include "store/Pictures.h"
 #include "store/Settings.h"
-#include "store/tables/Schedule.h"
 #include "toolkit/ChildWindowAccelerators.h"
 #include "toolkit/FormPageKeys.h"
 #include "toolkit/HelpTopics.h"
@@ -35,9 +34,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace scheduler {
+namespace frame {
 
-namespace SCH = store::SCH;
 using store::TableId;
 
 namespace {
@@ -92,10 +90,11 @@ private:
 } // namespace
 
 Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlayer &sound,
-             Launcher &launcher)
+             scheduler::Launcher &launcher)
     : m_store(store), m_clock(clock), m_ctx(store), m_area(new QMdiArea(this)),
       m_tray(new QSystemTrayIcon(clockIcon(0), this)), m_trayMenu(new QMenu(this)),
-      m_timer(new QTimer(this))
+      m_timer(new QTimer(this)),
+      m_reminders(MessageServices{store, clock, sound, launcher, m_area, &m_notices})
 {
     setObjectName(text(Section));
     setWindowIcon(toolkit::ownIcon("tallimer97"));
@@ -124,16 +123,15 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
     for (TableId id : {TableId::Clipboard, TableId::Configuration, TableId::Schedule,
                        TableId::Scripting, TableId::WindowLookup, TableId::Holidays})
         store::OpenTable(m_ctx, id);
-    m_dispatcher = std::make_unique<Dispatcher>(
-        Dispatcher::Services{m_ctx,
-                             {store, clock, sound, launcher, m_area, &m_notices},
-                             [this] {
-                                 if (m_inTray)
-                                     restoreFromTray();
-                                 else
-                                     showNormal();
-                             },
-                             [this] { return m_inTray || isMinimized(); }});
+    m_dispatcher = std::make_unique<scheduler::Dispatcher>(scheduler::Dispatcher::Services{
+        m_ctx, store::settings(), clock, sound, launcher, m_reminders,
+        [this] {
+            if (m_inTray)
+                restoreFromTray();
+            else
+                showNormal();
+        },
+        [this] { return m_inTray || isMinimized(); }});
 }
 
 Frame::~Frame() = default;
@@ -438,11 +436,11 @@ void Frame::tick()
     const QDateTime now = m_clock.now();
     const qint64 today = store::dates::dayNumber(now.date());
     m_zones[1]->setText(store::pictures::longDate(today));
-    m_zones[2]->setText(store::pictures::formatTime(store::dates::timeValue(now.time())));
+    m_zones[2]->setText(store::pictures::formatTime(now.time()));
     m_timer->start(next);
 }
 
-void Frame::runTaskNow(const store::Record &task)
+void Frame::runTaskNow(const scheduler::Task &task)
 {
     m_waitingRuns.push_back(task);
     if (m_ticking)
@@ -456,19 +454,19 @@ void Frame::runWaitingTasks()
     if (m_waitingRuns.empty())
         return;
     while (!m_waitingRuns.empty()) {
-        m_ctx.record(store::TableId::Schedule) = m_waitingRuns.front();
+        const scheduler::Task task = m_waitingRuns.front();
         m_waitingRuns.erase(m_waitingRuns.begin());
-        m_dispatcher->RunTaskNow();
+        m_dispatcher->RunTaskNow(task);
     }
     m_notices.tell();
 }
 
-QString Frame::minimisedCaption(const store::Record &task) const
+QString Frame::minimisedCaption(const scheduler::Task &task) const
 {
     return QStringLiteral("%1 - %2 %3 %4")
-        .arg(text(BaseTitle), task.text(SCH::Description),
-             store::pictures::formatDate(task.number(SCH::Date), QStringLiteral("d3")),
-             store::pictures::formatTime(task.number(SCH::Time)));
+        .arg(text(BaseTitle), task.description,
+             store::pictures::formatDate(task.next.date, QStringLiteral("d3")),
+             store::pictures::formatTime(task.next.time));
 }
 
 void Frame::dueCheck()
@@ -484,7 +482,7 @@ void Frame::dueCheck()
         m_notices.tell();
 }
 
-void Frame::showNextTask(const std::optional<store::Record> &next)
+void Frame::showNextTask(const std::optional<scheduler::Task> &next)
 {
     m_dueChecked = true;
     // While a script is queued its zone shows how the script goes.
@@ -496,7 +494,7 @@ void Frame::showNextTask(const std::optional<store::Record> &next)
     } else {
         setWindowTitle(m_inTray || isMinimized() ? minimisedCaption(*next) : text(BaseTitle));
         if (nextShown)
-            m_zones[0]->setText(QStringLiteral("Next: ") + next->text(SCH::Description));
+            m_zones[0]->setText(QStringLiteral("Next: ") + next->description);
     }
     if (!store::settings().noTray && m_tray->toolTip() != windowTitle().left(TipChars))
         m_tray->setToolTip(windowTitle().left(TipChars));
@@ -583,4 +581,4 @@ void Frame::closeEvent(QCloseEvent *event)
     QApplication::quit();
 }
 
-} // namespace scheduler
+} // namespace frame

@@ -1,8 +1,8 @@
-#include "scheduler/MessageWindow.h"
+#include "frame/MessageWindow.h"
 
+#include "frame/TaskNotices.h"
 #include "platform/DesktopNotices.h"
 #include "platform/Sound.h"
-#include "scheduler/TaskNotices.h"
 #include "store/AutoNumber.h"
 #include "store/Clock.h"
 #include "store/Connection.h"
@@ -35,7 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace scheduler {
+namespace frame {
 
 namespace SCH = store::SCH;
 namespace TDO = store::TDO;
@@ -73,13 +73,13 @@ void cascade(QWidget *shown)
 int openMessages = 0;
 constexpr qint64 SnoozeHundredths = 60000; // ten minutes
 
-void logMessage(const MessageHandOver &message)
+void logMessage(const scheduler::Reminder &message)
 {
     store::AddLog(QStringLiteral("Message"),
                   store::withoutTrailingBlanks(message.title) + u' ' + message.alarmFile);
 }
 
-void showModalMessage(const MessageServices &services, const MessageHandOver &message)
+void showModalMessage(const MessageServices &services, const scheduler::Reminder &message)
 {
     logMessage(message);
     QDialog dialog;
@@ -94,20 +94,13 @@ void showModalMessage(const MessageServices &services, const MessageHandOver &me
 
 } // namespace
 
-MessageHandOver &messageHandOver()
-{
-    static MessageHandOver handOver;
-    return handOver;
-}
-
 int openMessageCount()
 {
     return openMessages;
 }
 
-void ShowMessage(const MessageServices &services)
+void ShowMessage(const MessageServices &services, const scheduler::Reminder &message)
 {
-    const MessageHandOver message = messageHandOver();
     logMessage(message);
     const store::Settings &s = store::settings();
     if (s.useWinMessage) {
@@ -129,7 +122,7 @@ void ShowMessage(const MessageServices &services)
     cascade(shown);
 }
 
-MessageWindow::MessageWindow(const MessageServices &services, const MessageHandOver &message,
+MessageWindow::MessageWindow(const MessageServices &services, const scheduler::Reminder &message,
                              bool counted, QWidget *parent)
     : QWidget(parent), m_services(services), m_message(message), m_counted(counted),
       m_ctx(services.store), m_repeat(new QTimer(this))
@@ -291,4 +284,4 @@ void MessageWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace scheduler
+} // namespace frame

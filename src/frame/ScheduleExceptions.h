@@ -11,7 +11,7 @@ namespace store {
 class RecordContext;
 }
 
-namespace scheduler {
+namespace frame {
 
 // Edits the exception rule of the context's current task in memory; the task form or wizard
 // that opened it saves the task.
@@ -43,4 +43,4 @@ private:
     QButtonGroup *m_actions;
 };
 
-} // namespace scheduler
+} // namespace frame

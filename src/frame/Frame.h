@@ -1,8 +1,9 @@
 #pragma once
 
+#include "frame/FrameCommands.h"
+#include "frame/MessageWindow.h"
+#include "frame/TaskNotices.h"
 #include "scheduler/Dispatcher.h"
-#include "scheduler/FrameCommands.h"
-#include "scheduler/TaskNotices.h"
 #include "store/RecordContext.h"
 
 #include <QMainWindow>
@@ -28,8 +29,11 @@ class Clock;
 }
 
 namespace scheduler {
-
+class Launcher;
 class ScriptRunner;
+} // namespace scheduler
+
+namespace frame {
 
 // The program's main window: the menus, the toolbar, the status bar, the tray icon, the
 // frame that holds every other window, and the timer whose ticks drive the scheduler. The
@@ -44,13 +48,13 @@ public:
     static constexpr const char *FirstTip = "Double-click here to restore";
 
     Frame(store::Store &store, const store::Clock &clock, platform::SoundPlayer &sound,
-          Launcher &launcher);
+          scheduler::Launcher &launcher);
     ~Frame() override;
 
     // How a command the frame does not carry out itself is done; set before start().
     void setHandler(Command command, std::function<void()> handler);
     // The run queue that active ticks step while a script is queued; set before start().
-    void setScripts(ScriptRunner *scripts) { m_scripts = scripts; }
+    void setScripts(scheduler::ScriptRunner *scripts) { m_scripts = scripts; }
     // Work for active ticks on which no task was due (recording a window title).
     void setIdleWork(std::function<void()> work) { m_idleWork = std::move(work); }
     // Work at the start of every tick, active or not (the clipboard capture).
@@ -80,10 +84,9 @@ public:
     // says so in the tray tip; when done the resting icon comes back. Only while in the tray.
     void keystrokeRound();
     void keystrokesDone();
-    Dispatcher &dispatcher() { return *m_dispatcher; }
     // Performs the task once, now; while one of a tick's prompts is open (the frame's current
     // task being that tick's), it waits for the next tick.
-    void runTaskNow(const store::Record &task);
+    void runTaskNow(const scheduler::Task &task);
     // Told whenever the frame's ticks have changed tasks.
     const TaskNotices &notices() const { return m_notices; }
     TaskNotices &notices() { return m_notices; }
@@ -101,10 +104,10 @@ private:
     void stopScript();
     void animateTray(bool scriptQueued);
     void dueCheck();
-    void showNextTask(const std::optional<store::Record> &next);
+    void showNextTask(const std::optional<scheduler::Task> &next);
     void moveToTray();
     void runWaitingTasks();
-    QString minimisedCaption(const store::Record &task) const;
+    QString minimisedCaption(const scheduler::Task &task) const;
 
     store::Store &m_store;
     const store::Clock &m_clock;
@@ -112,7 +115,7 @@ private:
     std::map<Command, std::function<void()>> m_handlers;
     std::function<void()> m_idleWork;
     std::function<void()> m_everyTick;
-    ScriptRunner *m_scripts = nullptr;
+    scheduler::ScriptRunner *m_scripts = nullptr;
     QMdiArea *m_area;
     QLabel *m_zones[3];
     QToolBar *m_toolbar = nullptr;
@@ -120,10 +123,11 @@ private:
     QSystemTrayIcon *m_tray;
     QMenu *m_trayMenu;
     QTimer *m_timer;
-    std::unique_ptr<Dispatcher> m_dispatcher;
-    std::optional<store::Record> m_nextTask; // as the last due check found it
     TaskNotices m_notices;
-    std::vector<store::Record> m_waitingRuns;
+    MessageWindows m_reminders;
+    std::unique_ptr<scheduler::Dispatcher> m_dispatcher;
+    std::optional<scheduler::Task> m_nextTask; // as the last due check found it
+    std::vector<scheduler::Task> m_waitingRuns;
     bool m_inTray = false;
     bool m_ticking = false;
     bool m_opened = false;
@@ -134,4 +138,4 @@ private:
     bool m_trayIconAtRest = true;
 };
 
-} // namespace scheduler
+} // namespace frame

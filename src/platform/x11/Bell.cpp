@@ -1,0 +1,18 @@
+#include "platform/Sound.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+
+namespace platform {
+
+void desktopBell()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return;
+    XBell(x11->display(), 0);
+    XFlush(x11->display());
+}
+
+} // namespace platform
