@@ -6,209 +6,196 @@ namespace store {
 
 namespace {
 
-StandardMessage notice(int number, const char *caption, const QString &text)
+// Which of a number's texts a row is: most numbers have one; 15, 29 and 31 have two.
+enum class Variant { Only, Alternate, Plain, RecordChanged, OtherError };
+
+// One numbered message. Its text names what it is told in braces: {error}, {file}, {op} (and
+// {op-lower}), {key}, {field}, {range}. A halting message ends the program after it, showing
+// `halt`, when the answer is `haltOn`.
+struct MessageRow {
+    int number;
+    Variant variant;
+    const char *caption;
+    const char *text;
+    Icon icon = Icon::Exclamation;
+    Buttons buttons = Buttons::Ok;
+    Button defaultButton = Button::Ok;
+    const char *halt = nullptr;
+    Button haltOn = Button::Ok;
+};
+
+// Every numbered message, in number order.
+const std::vector<MessageRow> &messageRows()
 {
-    StandardMessage m;
-    m.number = number;
-    m.caption = QString::fromLatin1(caption);
-    m.text = text;
-    return m;
+    static const std::vector<MessageRow> rows = [] {
+        const Icon Q = Icon::Question;
+        const Icon E = Icon::Exclamation;
+        using enum Variant;
+        return std::vector<MessageRow>{
+            {1, Only, "Invalid File",
+             "Error: ({error}) accessing {file}.  Press OK to end this application.", E,
+             Buttons::Ok, Button::Ok, "Invalid File!"},
+            {2, Only, "Invalid Key", "{file} key file is invalid.  Do you want to rebuild the key?",
+             Q, Buttons::YesNo, Button::Yes, "Invalid Key!", Button::No},
+            {3, Only, "Key Rebuild Error",
+             "Error: ({error}) repairing key for {file}.  Press OK to end this application.", E,
+             Buttons::Ok, Button::Ok, "Error Rebuilding Key!"},
+            {4, Only, "File Creation Error",
+             "Error: ({error}) creating {file}.  Press OK to end this application.", E, Buttons::Ok,
+             Button::Ok, "File Creation Error!"},
+            {5, Only, "File Creation Error",
+             "Error: ({error}) opening created file:{file}.  Press OK to end this "
+             "application.",
+             E, Buttons::Ok, Button::Ok, "File Creation Error!"},
+            {10, Only, "Range Error", "The value of {field} must be between {range}."},
+            {12, Only, "Referential Integrity Update Error",
+             "This record is referenced from the file {file}.  Linking field(s) have been "
+             "restricted from change and have been reset to original values."},
+            {13, Only, "Referential Integrity Delete Error",
+             "This record is referenced from the file {file}.  This record cannot be deleted "
+             "while these references exist."},
+            {14, Only, "Record Insert Error",
+             "An error was experienced during the update of record.  Error: {error}."},
+            {15, RecordChanged, "Update Operation Error",
+             "This record was changed by another station."},
+            {15, OtherError, "Update Operation Error",
+             "An error ({error}) was experienced when attempting to update a record from the "
+             "file.  Probable Cause: {file}."},
+            {16, Only, "Record Update Error",
+             "An error was experienced changing this record.  Do you want to try to save again?", E,
+             Buttons::YesNoCancel, Button::Cancel},
+            {17, Only, "Delete Operation Error",
+             "An error ({error}) was experienced when attempting to delete a record from the file "
+             "{file}."},
+            {18, Only, "Record Update Error",
+             "An error was experienced deleting this record.  Do you want to try to save again?", E,
+             Buttons::YesNoCancel, Button::Cancel},
+            {19, Only, "Invalid Request",
+             "This procedure was called to insert a record, however inserts are not allowed for "
+             "this procedure.  Press OK to return to the calling procedure"},
+            {20, Only, "Invalid Request",
+             "This procedure was called to change a record, however changes are not allowed for "
+             "this procedure.  Press OK to return to the calling procedure"},
+            {21, Only, "Invalid Request",
+             "This procedure was called to delete a record, however deletions are not allowed for "
+             "this procedure.  Press OK to return to the calling procedure"},
+            {24, Only, "Duplicate Key Error",
+             "Adding this record creates a duplicate entry for the key:{key}"},
+            {25, Only, "Auto Increment Error",
+             "Attempts to automatically number this record have failed.  Error: {error}.", E,
+             Buttons::RetryCancel, Button::Cancel},
+            {26, Only, "File Load Error", "{file} File Load Error.  Error: {error}."},
+            {27, Only, "Cancel Request", "Are you certain you want to stop loading {file}?", Q,
+             Buttons::OkCancel, Button::Cancel},
+            {28, Only, "File Load Error",
+             "{file} File Load Error.  The file you've requested contains no text."},
+            {29, Alternate, "Beginning of File Error",
+             "The beginning of the viewed file was encountered.  Do you want to start again from "
+             "the end of the file?",
+             Q, Buttons::YesNo, Button::Yes},
+            {29, Plain, "End of File Error",
+             "The end of the viewed file was encountered.  Do you want to start again from the "
+             "beginning?",
+             Q, Buttons::YesNo, Button::Yes},
+            {30, Only, "File Access Error", "File ({file}) could not be opened.  Error: {error}.",
+             E, Buttons::Ok, Button::Ok, "Disk Error"},
+            {31, Alternate, "Process DELETE Error",
+             "An error was experienced when deleting a record from the {file} file.  Error: "
+             "{error}"},
+            {31, Plain, "Process PUT Error",
+             "An error was experienced when making changes to the {file} file.  Error: {error}"},
+            {32, Only, "Confirm Delete",
+             "You've selected to delete the highlighted record.  Press OK to confirm deletion of "
+             "this record.",
+             Q, Buttons::OkCancel, Button::Cancel},
+            {34, Only, "Transaction Framing Error",
+             "Error: ({error}) attempting to frame the {op-lower} transaction on {file}.  {op} "
+             "transaction cancelled."},
+            {35, Only, "Record Retrieval Error",
+             "Error: ({error}) attempting to access a record from the {file} file.  Returning to "
+             "previous window."},
+            {36, Only, "View Open Error",
+             "Error: ({error}) attempting to open the current VIEW.\nFilter and Range Limits "
+             "ignored.\n\nRelated File: {file}"},
+            {38, Only, "Record Was Not Updated",
+             "This record was changed by another station. Those changes will now be displayed. "
+             "Use the Ditto Button or Ctrl+' to recall your changes."},
+        };
+    }();
+    return rows;
 }
 
-StandardMessage fatal(int number, const char *caption, const QString &text, const char *halt)
+bool applies(Variant variant, const MessageArgs &a)
 {
-    StandardMessage m = notice(number, caption, text);
-    m.haltText = QString::fromLatin1(halt);
-    return m;
+    switch (variant) {
+    case Variant::Only:
+        return true;
+    case Variant::Alternate:
+        return a.alternate;
+    case Variant::Plain:
+        return !a.alternate;
+    case Variant::RecordChanged:
+        return a.error.ok() || a.error.is(ErrorCode::RecordChanged);
+    case Variant::OtherError:
+        return !applies(Variant::RecordChanged, a);
+    }
+    return false;
 }
 
-StandardMessage question(int number, const char *caption, const QString &text, Buttons buttons,
-                         Button defaultButton)
+// The text with each {name} replaced by what the message is told, in one pass, so a value that
+// itself holds braces is never read as a name.
+QString filled(const char *text, const MessageArgs &a)
 {
-    StandardMessage m = notice(number, caption, text);
-    m.icon = Icon::Question;
-    m.buttons = buttons;
-    m.defaultButton = defaultButton;
-    return m;
-}
-
-StandardMessage choice(int number, const char *caption, const QString &text, Buttons buttons,
-                       Button defaultButton)
-{
-    StandardMessage m = notice(number, caption, text);
-    m.buttons = buttons;
-    m.defaultButton = defaultButton;
-    return m;
-}
-
-QString invalidRequest(const char *operation, const char *operations)
-{
-    return QStringLiteral("This procedure was called to %1 a record, however %2 are not allowed "
-                          "for this procedure.  Press OK to return to the calling procedure")
-        .arg(QLatin1String(operation), QLatin1String(operations));
+    const std::pair<const char *, QString> values[] = {{"error", a.error.text()},
+                                                       {"file", a.file},
+                                                       {"op", a.op},
+                                                       {"op-lower", a.op.toLower()},
+                                                       {"key", a.key},
+                                                       {"field", a.field},
+                                                       {"range", a.range}};
+    const QString source = QString::fromUtf8(text);
+    QString out;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const qsizetype end = source.at(i) == u'{' ? source.indexOf(u'}', i) : -1;
+        const QStringView name =
+            end > i ? QStringView(source).mid(i + 1, end - i - 1) : QStringView();
+        const auto value = std::find_if(std::begin(values), std::end(values), [&](const auto &v) {
+            return name == QLatin1String(v.first);
+        });
+        if (value != std::end(values)) {
+            out += value->second;
+            i = end;
+        } else {
+            out += source.at(i);
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 StandardMessage standardMessage(int number, const MessageArgs &a)
 {
-    const QString error = a.error.text();
-    const QString &file = a.file;
-    switch (number) {
-    case 1:
-        return fatal(1, "Invalid File",
-                     QStringLiteral("Error: (%1) accessing %2.  Press OK to end this application.")
-                         .arg(error, file),
-                     "Invalid File!");
-    case 2: {
-        StandardMessage m = question(
-            2, "Invalid Key",
-            file + QStringLiteral(" key file is invalid.  Do you want to rebuild the key?"),
-            Buttons::YesNo, Button::Yes);
-        m.haltText = QStringLiteral("Invalid Key!");
-        m.haltOn = Button::No;
+    for (const MessageRow &row : messageRows()) {
+        if (row.number != number || !applies(row.variant, a))
+            continue;
+        StandardMessage m;
+        m.number = number;
+        m.caption = QString::fromLatin1(row.caption);
+        m.text = filled(row.text, a);
+        m.icon = row.icon;
+        m.buttons = row.buttons;
+        m.defaultButton = row.defaultButton;
+        m.haltText = row.halt ? QString::fromLatin1(row.halt) : QString();
+        m.haltOn = row.haltOn;
         return m;
     }
-    case 3:
-        return fatal(
-            3, "Key Rebuild Error",
-            QStringLiteral("Error: (%1) repairing key for %2.  Press OK to end this application.")
-                .arg(error, file),
-            "Error Rebuilding Key!");
-    case 4:
-        return fatal(4, "File Creation Error",
-                     QStringLiteral("Error: (%1) creating %2.  Press OK to end this application.")
-                         .arg(error, file),
-                     "File Creation Error!");
-    case 5:
-        return fatal(5, "File Creation Error",
-                     QStringLiteral(
-                         "Error: (%1) opening created file:%2.  Press OK to end this application.")
-                         .arg(error, file),
-                     "File Creation Error!");
-    case 10:
-        return notice(10, "Range Error",
-                      QStringLiteral("The value of %1 must be between %2.").arg(a.field, a.range));
-    case 12:
-        return notice(12, "Referential Integrity Update Error",
-                      QStringLiteral("This record is referenced from the file %1.  Linking "
-                                     "field(s) have been restricted from change and have been "
-                                     "reset to original values.")
-                          .arg(file));
-    case 13:
-        return notice(13, "Referential Integrity Delete Error",
-                      QStringLiteral("This record is referenced from the file %1.  This record "
-                                     "cannot be deleted while these references exist.")
-                          .arg(file));
-    case 14:
-        return notice(
-            14, "Record Insert Error",
-            QStringLiteral("An error was experienced during the update of record.  Error: %1.")
-                .arg(error));
-    case 15:
-        if (a.error.ok() || a.error.is(ErrorCode::RecordChanged))
-            return notice(15, "Update Operation Error",
-                          QStringLiteral("This record was changed by another station."));
-        return notice(15, "Update Operation Error",
-                      QStringLiteral("An error (%1) was experienced when attempting to update a "
-                                     "record from the file.  Probable Cause: %2.")
-                          .arg(error, file));
-    case 16:
-        return choice(16, "Record Update Error",
-                      QStringLiteral("An error was experienced changing this record.  Do you want "
-                                     "to try to save again?"),
-                      Buttons::YesNoCancel, Button::Cancel);
-    case 17:
-        return notice(17, "Delete Operation Error",
-                      QStringLiteral("An error (%1) was experienced when attempting to delete a "
-                                     "record from the file %2.")
-                          .arg(error, file));
-    case 18:
-        return choice(18, "Record Update Error",
-                      QStringLiteral("An error was experienced deleting this record.  Do you want "
-                                     "to try to save again?"),
-                      Buttons::YesNoCancel, Button::Cancel);
-    case 19:
-        return notice(19, "Invalid Request", invalidRequest("insert", "inserts"));
-    case 20:
-        return notice(20, "Invalid Request", invalidRequest("change", "changes"));
-    case 21:
-        return notice(21, "Invalid Request", invalidRequest("delete", "deletions"));
-    case 24:
-        return notice(24, "Duplicate Key Error",
-                      QStringLiteral("Adding this record creates a duplicate entry for the key:") +
-                          a.key);
-    case 25:
-        return choice(25, "Auto Increment Error",
-                      QStringLiteral("Attempts to automatically number this record have failed.  "
-                                     "Error: %1.")
-                          .arg(error),
-                      Buttons::RetryCancel, Button::Cancel);
-    case 26:
-        return notice(26, "File Load Error",
-                      QStringLiteral("%1 File Load Error.  Error: %2.").arg(file, error));
-    case 27:
-        return question(27, "Cancel Request",
-                        QStringLiteral("Are you certain you want to stop loading %1?").arg(file),
-                        Buttons::OkCancel, Button::Cancel);
-    case 28:
-        return notice(28, "File Load Error",
-                      file + QStringLiteral(" File Load Error.  The file you've requested "
-                                            "contains no text."));
-    case 29:
-        if (a.alternate)
-            return question(29, "Beginning of File Error",
-                            QStringLiteral("The beginning of the viewed file was encountered.  Do "
-                                           "you want to start again from the end of the file?"),
-                            Buttons::YesNo, Button::Yes);
-        return question(29, "End of File Error",
-                        QStringLiteral("The end of the viewed file was encountered.  Do you want "
-                                       "to start again from the beginning?"),
-                        Buttons::YesNo, Button::Yes);
-    case 30:
-        return fatal(30, "File Access Error",
-                     QStringLiteral("File (%1) could not be opened.  Error: %2.").arg(file, error),
-                     "Disk Error");
-    case 31:
-        if (a.alternate)
-            return notice(31, "Process DELETE Error",
-                          QStringLiteral("An error was experienced when deleting a record from "
-                                         "the %1 file.  Error: %2")
-                              .arg(file, error));
-        return notice(31, "Process PUT Error",
-                      QStringLiteral("An error was experienced when making changes to the %1 "
-                                     "file.  Error: %2")
-                          .arg(file, error));
-    case 32:
-        return question(32, "Confirm Delete",
-                        QStringLiteral("You've selected to delete the highlighted record.  Press "
-                                       "OK to confirm deletion of this record."),
-                        Buttons::OkCancel, Button::Cancel);
-    case 34:
-        return notice(34, "Transaction Framing Error",
-                      QStringLiteral("Error: (%1) attempting to frame the %2 transaction on %3.  "
-                                     "%4 transaction cancelled.")
-                          .arg(error, a.op.toLower(), file, a.op));
-    case 35:
-        return notice(35, "Record Retrieval Error",
-                      QStringLiteral("Error: (%1) attempting to access a record from the %2 "
-                                     "file.  Returning to previous window.")
-                          .arg(error, file));
-    case 36:
-        return notice(36, "View Open Error",
-                      QStringLiteral("Error: (%1) attempting to open the current VIEW.\nFilter "
-                                     "and Range Limits ignored.\n\nRelated File: %2")
-                          .arg(error, file));
-    case 38:
-        return notice(38, "Record Was Not Updated",
-                      QStringLiteral("This record was changed by another station. Those changes "
-                                     "will now be displayed. Use the Ditto Button or Ctrl+' to "
-                                     "recall your changes."));
-    default:
-        break;
-    }
     Q_ASSERT_X(false, "standardMessage", "no such message");
-    return notice(number, "Error", QStringLiteral("Message %1").arg(number));
+    StandardMessage m;
+    m.number = number;
+    m.caption = QStringLiteral("Error");
+    m.text = QStringLiteral("Message %1").arg(number);
+    return m;
 }
 
 MessageArgs argsFor(TableId id, const StoreError &e)

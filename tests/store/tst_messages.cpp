@@ -14,6 +14,7 @@ private slots:
     void messages_data();
     void messages();
     void errorTexts();
+    void valuesAreNeverReadAsNames();
 };
 
 void TestMessages::messages_data()
@@ -97,6 +98,15 @@ void TestMessages::errorTexts()
     const StandardMessage invalidKey = standardMessage(2);
     QVERIFY(invalidKey.haltsAfter(Button::No));
     QVERIFY(!invalidKey.haltsAfter(Button::Yes));
+}
+
+void TestMessages::valuesAreNeverReadAsNames()
+{
+    MessageArgs args;
+    args.file = "{error} %1";
+    args.error = StoreError(ErrorCode::AccessDenied);
+    QCOMPARE(standardMessage(26, args).text,
+             QString("{error} %1 File Load Error.  Error: Access Denied (5)."));
 }
 
 QTEST_GUILESS_MAIN(TestMessages)
