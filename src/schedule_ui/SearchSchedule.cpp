@@ -5,6 +5,7 @@
 #include "schedule_ui/TaskPages.h"
 #include "schedule_ui/TaskRules.h"
 #include "schedule_ui/UpdateSchedule.h"
+#include "scheduler/TaskRecord.h"
 #include "store/MessagePresenter.h"
 #include "store/RecordContext.h"
 #include "store/RecordIo.h"
@@ -243,7 +244,7 @@ void SearchSchedule::fieldAccepted(FieldEditor *editor)
     if (matchType(field) == store::IgnoreField && said)
         setMatchType(field, store::defaultMatchType(m_kinds[field]));
     if (field == SCH::ScheduleType)
-        showRepetitionOf(*m_pages, m_query.text(SCH::ScheduleType));
+        showRepetitionOf(*m_pages, scheduler::repeatFromText(m_query.text(SCH::ScheduleType)));
 }
 
 void SearchSchedule::askMatchType()

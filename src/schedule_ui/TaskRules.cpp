@@ -222,10 +222,11 @@ void TaskRules::applyTaskTypeRule()
 {
     const QString type = task().text(SCH::TaskType);
     const bool timed = type != QLatin1String("None");
+    const scheduler::TaskKind kind = scheduler::kindFromText(type);
     if (const int command = m_pages.pageOf(SCH::Command); command >= 0)
-        m_pages.setPageShown(command, runsProgram(task()));
+        m_pages.setPageShown(command, scheduler::runsProgram(kind));
     if (const int message = m_pages.pageOf(SCH::Message); message >= 0)
-        m_pages.setPageShown(message, type != QLatin1String("Run Program"));
+        m_pages.setPageShown(message, kind != scheduler::TaskKind::Program);
     if (!timed) {
         task().setNumber(SCH::Time, NoTime);
         showField(SCH::Time);
@@ -236,22 +237,20 @@ void TaskRules::applyTaskTypeRule()
 void TaskRules::applyScheduleTypeRule()
 {
     const QString type = task().text(SCH::ScheduleType);
-    showRepetitionOf(m_pages, type);
+    showRepetitionOf(m_pages, scheduler::repeatFromText(type));
     if (type == QLatin1String("Day of Month"))
         applyMonthEndRule();
     else
         setEnabled(Weekdays, true);
 }
 
-void showRepetitionOf(toolkit::FormPages &pages, const QString &type)
+void showRepetitionOf(toolkit::FormPages &pages, scheduler::Repeat repeat)
 {
-    const bool any = type.isEmpty();
-    const bool dayOfMonth = any || type == QLatin1String("Day of Month");
-    const bool weekdays = dayOfMonth || type == QLatin1String("Day of Week");
-    const bool custom =
-        any || (type != QLatin1String("Day of Month") && type != QLatin1String("Day of Week") &&
-                type != QLatin1String("Once") && type != QLatin1String("Monthly") &&
-                type != QLatin1String("Yearly"));
+    using scheduler::Repeat;
+    const bool any = repeat == Repeat::Unset;
+    const bool dayOfMonth = any || repeat == Repeat::DayOfMonth;
+    const bool weekdays = dayOfMonth || repeat == Repeat::DaysOfWeek;
+    const bool custom = any || repeat == Repeat::Every;
     showFields(pages, Ordinals, dayOfMonth);
     showFields(pages, {SCH::LastDayofMonth}, dayOfMonth);
     showFields(pages, Weekdays, weekdays);
@@ -263,7 +262,7 @@ void showRepetitionOf(toolkit::FormPages &pages, const QString &type)
     }
     showFields(pages, {SCH::Every, SCH::EveryType}, custom);
     if (QPushButton *except = pages.button(taskbutton::Except))
-        except->setVisible(type != QLatin1String("Once") && type != QLatin1String("Day of Week"));
+        except->setVisible(repeat != Repeat::Once && repeat != Repeat::DaysOfWeek);
 }
 
 void TaskRules::applyMonthEndRule()
@@ -421,8 +420,7 @@ void TaskRules::editExceptions()
 
 bool TaskRules::hasCommandIfNeeded()
 {
-    const QString type = task().text(SCH::TaskType);
-    if ((type != QLatin1String("Run Program") && type != QLatin1String("Both")) ||
+    if (!scheduler::runsProgram(scheduler::kindFromText(task().text(SCH::TaskType))) ||
         !task().text(SCH::Command).isEmpty())
         return true;
     // Without one, the start would fail at the task's time, in a box that holds the scheduler.
@@ -467,8 +465,7 @@ void TaskRules::applyExceptionRule(store::FormController &controller, bool repla
 
 bool runsProgram(const store::Record &task)
 {
-    const QString type = task.text(SCH::TaskType);
-    return type.startsWith(u'R') || type.startsWith(u'B');
+    return scheduler::runsProgram(scheduler::kindFromText(task.text(SCH::TaskType)));
 }
 
 } // namespace schedule_ui

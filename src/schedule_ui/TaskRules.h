@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schedule_ui/TaskServices.h"
+#include "scheduler/Task.h"
 #include "store/OpenTable.h"
 
 #include <QObject>
@@ -94,9 +95,9 @@ private:
 // A new task's values: on that day and time, every day of the week, warned of when missed.
 void primeNewTask(store::Record &task, qint64 day, qint64 time, const QString &taskType);
 
-// Shows the repetition controls a schedule type uses and hides the others; all of them for no
-// type.
-void showRepetitionOf(toolkit::FormPages &pages, const QString &scheduleType);
+// Shows the repetition controls a schedule uses and hides the others; all of them for a type
+// not set.
+void showRepetitionOf(toolkit::FormPages &pages, scheduler::Repeat repeat);
 
 // Whether a task starts a program ("Run Program" or "Both"), and so may have a script.
 bool runsProgram(const store::Record &task);

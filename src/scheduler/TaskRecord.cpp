@@ -43,27 +43,6 @@ template <typename Value, size_t N> QString textOf(const Named<Value> (&names)[N
     return {};
 }
 
-TaskKind kindOf(const QString &text)
-{
-    for (const auto &n : Kinds) {
-        if (text == QLatin1String(n.text))
-            return n.value;
-    }
-    return TaskKind::Unset;
-}
-
-// A blank type was never set; any other the engine does not know repeats as Custom does.
-Repeat repeatOf(const QString &text)
-{
-    if (text.isEmpty())
-        return Repeat::Unset;
-    for (const auto &n : Repeats) {
-        if (text == QLatin1String(n.text))
-            return n.value;
-    }
-    return Repeat::Every;
-}
-
 // Units are known by their first three letters, in any case.
 Unit unitOf(const QString &text)
 {
@@ -148,6 +127,26 @@ Record onto(const StoredOrigin &origin, const store::TableDef &table)
 
 } // namespace
 
+TaskKind kindFromText(const QString &text)
+{
+    for (const auto &n : Kinds) {
+        if (text == QLatin1String(n.text))
+            return n.value;
+    }
+    return TaskKind::Unset;
+}
+
+Repeat repeatFromText(const QString &text)
+{
+    if (text.isEmpty())
+        return Repeat::Unset;
+    for (const auto &n : Repeats) {
+        if (text == QLatin1String(n.text))
+            return n.value;
+    }
+    return Repeat::Every;
+}
+
 StoredOrigin::StoredOrigin(const Record &record) : m_record(std::make_shared<const Record>(record))
 {}
 
@@ -183,7 +182,7 @@ Task taskFromRecord(const Record &r)
     Task t;
     t.id = r.number(SCH::ID);
     t.user = r.text(SCH::User);
-    t.kind = kindOf(r.text(SCH::TaskType));
+    t.kind = kindFromText(r.text(SCH::TaskType));
     t.category = r.text(SCH::Category);
     t.description = r.text(SCH::Description);
     t.command = r.text(SCH::Command);
@@ -191,7 +190,7 @@ Task taskFromRecord(const Record &r)
     t.message = r.text(SCH::Message);
 
     Schedule &s = t.schedule;
-    s.repeat = repeatOf(r.text(SCH::ScheduleType));
+    s.repeat = repeatFromText(r.text(SCH::ScheduleType));
     s.every = r.number(SCH::Every);
     s.unit = unitOf(r.text(SCH::EveryType));
     for (int day = 0; day < 7; ++day)
@@ -236,7 +235,7 @@ Record recordFromTask(const Task &t)
     Writer w(r);
     w.number(SCH::ID, t.id);
     w.text(SCH::User, t.user);
-    w.named(SCH::TaskType, t.kind, kindOf, taskKindText(t.kind));
+    w.named(SCH::TaskType, t.kind, kindFromText, taskKindText(t.kind));
     w.text(SCH::Category, t.category);
     w.text(SCH::Description, t.description);
     w.text(SCH::Command, t.command);
@@ -244,7 +243,7 @@ Record recordFromTask(const Task &t)
     w.text(SCH::Message, t.message);
 
     const Schedule &s = t.schedule;
-    w.named(SCH::ScheduleType, s.repeat, repeatOf, repeatText(s.repeat));
+    w.named(SCH::ScheduleType, s.repeat, repeatFromText, repeatText(s.repeat));
     w.number(SCH::Every, s.every);
     w.named(SCH::EveryType, s.unit, unitOf, unitText(s.unit));
     for (int day = 0; day < 7; ++day)

@@ -19,6 +19,12 @@ store::Record recordFromTask(const Task &task);
 Holiday holidayFromRecord(const store::Record &record);
 store::Record recordFromHoliday(const Holiday &holiday);
 
+// The values of the texts the task form shows and stores. A blank schedule type was never
+// set; any other the engine does not know repeats as Custom does. A task type it does not
+// know is Unset.
+TaskKind kindFromText(const QString &text);
+Repeat repeatFromText(const QString &text);
+
 // The texts the task form shows and stores for these values.
 QString taskKindText(TaskKind kind);
 QString repeatText(Repeat repeat);
