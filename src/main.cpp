@@ -1,4 +1,5 @@
-// tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR]
+// tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR] [--minimized], or
+// tl97 [--data-dir DIR] COMMAND ... for the commands of service/CommandLine.h.
 #include "exchange/ExchangeTables.h"
 #include "exchange/ExportWindow.h"
 #include "exchange/ImportWindow.h"
@@ -24,6 +25,10 @@
 #include "script/Interpreter.h"
 #include "script/WindowMonitor.h"
 #include "script_ui/WindowLookup.h"
+#include "service/BusRequests.h"
+#include "service/CommandLine.h"
+#include "service/TaskBus.h"
+#include "service/TaskDesk.h"
 #include "store/Clock.h"
 #include "store/Config.h"
 #include "store/Connection.h"
@@ -49,15 +54,19 @@
 
 namespace {
 
-// The data folder: the one given, else tallimer97 in the user's data folder.
+// tallimer97 in the user's data folder.
+QString defaultDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                QStringLiteral("/tallimer97"))
+        .absolutePath();
+}
+
+// The data folder: the one given, else the default one.
 QString dataFolder(const QCommandLineParser &options)
 {
     const QString folder = options.value(QStringLiteral("data-dir"));
-    return QDir(folder.isEmpty()
-                    ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/tallimer97")
-                    : folder)
-        .absolutePath();
+    return folder.isEmpty() ? defaultDataFolder() : QDir(folder).absolutePath();
 }
 
 // The process terminator installed beside this program, else the one found on PATH.
@@ -89,6 +98,15 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // A command needs no desktop either; "show" with no program running starts it.
+    if (service::isCommand(arguments.mid(1))) {
+        const QCoreApplication commandLine(argc, argv);
+        const service::CommandOutcome outcome =
+            service::runCommand(arguments.mid(1), defaultDataFolder());
+        if (!outcome.startProgram)
+            return outcome.exitCode;
+        arguments.removeOne(QStringLiteral("show"));
+    }
     if (!options.parse(arguments)) {
         std::fprintf(stderr, "tl97: %s\n", qPrintable(options.errorText()));
         return 2;
@@ -209,6 +227,20 @@ int main(int argc, char **argv)
             most.isEmpty() ? script::WindowMonitor::DefaultMaxWindows : store::configNumber(most));
         frame.setIdleWork([&] { monitor->MonitorWindows(frame.context(), *windows, clock); });
     }
+
+    // The schedule on the session bus, for the command line and other programs. Run Now waits
+    // for the call to be answered: its questions are the user's, not the caller's.
+    service::TaskDesk desk(frame.context(), clock, [&frame] { frame.notices().tell(); });
+    service::TaskBus bus(desk, {[&frame](const scheduler::Task &task) {
+                                    QMetaObject::invokeMethod(
+                                        &frame, [&frame, task] { frame.runTaskNow(task); },
+                                        Qt::QueuedConnection);
+                                },
+                                [&frame] { frame.bringUp(); }});
+    bus.publish(service::busName(folder, defaultDataFolder()));
+    QObject::connect(
+        &frame.notices(), &frame::TaskNotices::taskPerformed, &frame,
+        [&bus](qint64 id, const QString &description) { bus.taskPerformed(id, description); });
 
     organiser::ClipboardCapture clipboard(frame.context(), clock);
     QObject::connect(&clipboard, &organiser::ClipboardCapture::kept, &frame,

@@ -125,6 +125,7 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
         store::OpenTable(m_ctx, id);
     m_dispatcher = std::make_unique<scheduler::Dispatcher>(scheduler::Dispatcher::Services{
         m_ctx, store::settings(), clock, sound, launcher, m_reminders,
+        [this](const scheduler::Task &task) { m_notices.tellPerformed(task.id, task.description); },
         [this] {
             if (m_inTray)
                 restoreFromTray();
@@ -560,6 +561,18 @@ void Frame::restoreFromTray()
     m_tray->hide();
     m_inTray = false;
     showNormal();
+    raise();
+    activateWindow();
+}
+
+void Frame::bringUp()
+{
+    if (m_inTray) {
+        restoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
     raise();
     activateWindow();
 }

@@ -79,6 +79,8 @@ public:
     // One tick of the scheduler; none runs while one of a tick's own prompts is open.
     void tick();
     void restoreFromTray();
+    // Brings the frame up from the tray or the task bar, in front of other windows.
+    void bringUp();
     void run(Command command);
     // While keystrokes are sent: each round shows the next frame of the sending animation and
     // says so in the tray tip; when done the resting icon comes back. Only while in the tray.

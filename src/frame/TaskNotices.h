@@ -13,11 +13,17 @@ public:
     using QObject::QObject;
 
     void tell() { emit tasksChanged(); }
+    void tellPerformed(qint64 id, const QString &description)
+    {
+        emit taskPerformed(id, description);
+    }
     void tellToDoAdded() { emit toDoAdded(); }
     void tellClipboardKept() { emit clipboardKept(); }
 
 signals:
     void tasksChanged();
+    // A task's occurrence was performed at its time.
+    void taskPerformed(qint64 id, const QString &description);
     // An item was added to the to-do list from elsewhere (a message's "Add to To Do List").
     void toDoAdded();
     // A text copied to the clipboard was kept.

@@ -274,8 +274,11 @@ bool Dispatcher::DispatchTask(const Task &due)
     if (!task.skipNextTime) {
         if (!alarmPlayed)
             playAlarm(task);
-        if (!skipped)
+        if (!skipped) {
             perform(task, true, script);
+            if (m_s.performed)
+                m_s.performed(task);
+        }
     }
     return true;
 }

@@ -39,6 +39,8 @@ public:
         platform::SoundPlayer &sound;
         Launcher &launcher;
         Reminders &reminders;
+        // Told of each occurrence performed at its time; may be empty.
+        std::function<void(const Task &)> performed;
         // Brings the frame back from the tray or the task bar before a task shows itself.
         std::function<void()> restoreFrame;
         std::function<bool()> frameMinimised;

@@ -213,6 +213,23 @@ NextStep NextOccurrence(const Task &task, const Moment &reference)
     return out;
 }
 
+NextStep FirstOccurrenceAfter(const Task &task, const Moment &now)
+{
+    if (task.schedule.withinDays()) {
+        const bool restartsToday = now.date > task.next.date && task.skipIfMissed;
+        return NextOccurrence(task, {now.date, restartsToday ? QTime() : now.time});
+    }
+    // Rules that keep the time of day step whole days past a reference date: from yesterday,
+    // today's occurrence is kept when it is still to come.
+    NextStep step = NextOccurrence(task, {now.date.addDays(-1), QTime()});
+    if (!step.task.completed && CompareDateTime(step.task.next, now) <= 0) {
+        NextStep later = NextOccurrence(step.task, now);
+        later.unitKnown = later.unitKnown && step.unitKnown;
+        return later;
+    }
+    return step;
+}
+
 bool DateFitsSchedule(const Schedule &s, const QDate &date)
 {
     const qint64 day = dayOf(date);

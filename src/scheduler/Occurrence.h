@@ -26,6 +26,10 @@ struct NextStep {
 // more than one just due.
 NextStep NextOccurrence(const Task &task, const Moment &reference);
 
+// The task's first occurrence after now: today's own when it is still to come. A repetition in
+// minutes or hours steps from now, or from the start of today when it skips what it missed.
+NextStep FirstOccurrenceAfter(const Task &task, const Moment &now);
+
 // Tells the user that a custom repetition's unit is not one of the six.
 void reportInvalidUnits(store::MessagePresenter &messages);
 

@@ -16,24 +16,6 @@ namespace {
 constexpr qint64 TenMinutesMs = 10 * 60 * 1000;
 constexpr int DescriptionChars = 40;
 
-// The task's first occurrence after now. Rules that keep the time of day step whole days past
-// a reference date, so they start from yesterday to keep today's occurrence when it is still
-// to come. Repetitions in minutes and hours step from the reference moment as the rule says.
-NextStep stepPastNow(const Task &task, const Moment &now)
-{
-    if (task.schedule.withinDays()) {
-        const bool restartsToday = now.date > task.next.date && task.skipIfMissed;
-        return NextOccurrence(task, {now.date, restartsToday ? QTime() : now.time});
-    }
-    NextStep step = NextOccurrence(task, {now.date.addDays(-1), QTime()});
-    if (!step.task.completed && CompareDateTime(step.task.next, now) <= 0) {
-        NextStep later = NextOccurrence(step.task, now);
-        later.unitKnown = later.unitKnown && step.unitKnown;
-        return later;
-    }
-    return step;
-}
-
 // The warning keeps its distance from the task as the task moves on; a blank part of it stays
 // the task's own. A distance that reaches over midnight moves the warning's day.
 Moment warningFor(const Task &before, const Moment &next)
@@ -84,7 +66,7 @@ OccurrenceOutcome moveOn(const Task &task, const HandledOccurrence &handled)
 {
     OccurrenceOutcome out(task);
     const Moment now{handled.now.date(), handled.now.time()};
-    const NextStep step = stepPastNow(task, now);
+    const NextStep step = FirstOccurrenceAfter(task, now);
     out.unknownUnit = !step.unitKnown;
     Task next = step.task;
     if (next.completed) {

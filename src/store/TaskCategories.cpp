@@ -17,6 +17,15 @@ StoreError findCategory(Connection &categories, const QString &name, Record *fou
 
 } // namespace
 
+StoreError existingCategory(Connection &categories, const QString &name, QString *spelling)
+{
+    Record category(CAT::table());
+    const StoreError e = findCategory(categories, name, &category);
+    if (e.ok())
+        *spelling = category.text(CAT::Category);
+    return e;
+}
+
 StoreError categoryNamed(Connection &categories, const QString &name, QString *spelling)
 {
     Record category(CAT::table());

@@ -12,5 +12,7 @@ class Connection;
 // the categories when it is missing, so that every list of categories offers it. Added
 // meanwhile by another window or program, it is found all the same.
 StoreError categoryNamed(Connection &categories, const QString &name, QString *spelling);
+// The task category of this name in its stored spelling; RecordNotAvailable when there is none.
+StoreError existingCategory(Connection &categories, const QString &name, QString *spelling);
 
 } // namespace store

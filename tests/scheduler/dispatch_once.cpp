@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     RecordingReminders reminders;
     scheduler::Launcher launcher(messages);
     scheduler::Dispatcher dispatcher(
-        {ctx, store::settings(), clock, sound, launcher, reminders, nullptr, nullptr});
+        {ctx, store::settings(), clock, sound, launcher, reminders, nullptr, nullptr, nullptr});
     bool dispatched = false;
     dispatcher.dueCheck(&dispatched);
     return dispatched ? 0 : 1;

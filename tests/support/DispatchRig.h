@@ -73,6 +73,6 @@ struct DispatchRig {
     store::Settings settings;
     scheduler::Launcher launcher{data.messages()};
     scheduler::Dispatcher dispatcher{
-        {ctx, settings, clock, sound, launcher, reminders, nullptr, nullptr}};
+        {ctx, settings, clock, sound, launcher, reminders, nullptr, nullptr, nullptr}};
     store::EventLog log{data.store(), clock};
 };
