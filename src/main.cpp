@@ -47,6 +47,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -85,7 +86,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TL97_VERSION));
     QCommandLineParser options;
     options.setApplicationDescription(
-        QStringLiteral("Tallimer 97, a personal scheduler and organiser"));
+        QStringLiteral("Tallimer 97, a personal scheduler and organiser.\n\nCommands (tl97 "
+                       "[--data-dir DIR] COMMAND ..., see tl97(1)): add, list, next, run, delete, "
+                       "disable, enable, show, bus-name."));
     options.addHelpOption();
     options.addVersionOption();
     options.addOption({QStringLiteral("data-dir"),
@@ -98,14 +101,27 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // A command needs no desktop either; "show" with no program running starts it.
+    // A command needs no desktop either. "show" with no program running starts it, on its
+    // own, and gives the terminal back.
     if (service::isCommand(arguments.mid(1))) {
         const QCoreApplication commandLine(argc, argv);
         const service::CommandOutcome outcome =
             service::runCommand(arguments.mid(1), defaultDataFolder());
         if (!outcome.startProgram)
             return outcome.exitCode;
-        arguments.removeOne(QStringLiteral("show"));
+        QStringList start = arguments.mid(1);
+        start.removeOne(QStringLiteral("show"));
+        // Not tied to the terminal's output, which may close before the program does.
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationFilePath());
+        program.setArguments(start);
+        program.setStandardInputFile(QProcess::nullDevice());
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.setStandardErrorFile(QProcess::nullDevice());
+        if (program.startDetached())
+            return 0;
+        std::fprintf(stderr, "tl97: the program cannot be started\n");
+        return 1;
     }
     if (!options.parse(arguments)) {
         std::fprintf(stderr, "tl97: %s\n", qPrintable(options.errorText()));

@@ -226,6 +226,42 @@ private:
     TaskDesk m_desk;
 };
 
+// The schedule a command's request goes to, reached only once its words are read: a command
+// written wrongly makes no data folder and asks no bus.
+class ScheduleAccess {
+public:
+    ScheduleAccess(QString folder, QString name)
+        : m_folder(std::move(folder)), m_name(std::move(name))
+    {}
+
+    // Nullptr, with the reason told, when the data folder cannot be used.
+    Schedule *get()
+    {
+        if (m_schedule)
+            return m_schedule.get();
+        if (running()) {
+            m_schedule = std::make_unique<BusSchedule>(m_name);
+        } else if (const QString problem = store::useDataFolder(m_folder); !problem.isEmpty()) {
+            say(stderr,
+                QStringLiteral("tl97: cannot use the data folder %1: %2").arg(m_folder, problem));
+            return nullptr;
+        } else {
+            m_schedule = std::make_unique<FolderSchedule>(m_folder);
+        }
+        return m_schedule.get();
+    }
+    bool running() const
+    {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        return bus.isConnected() && bus.interface()->isServiceRegistered(m_name);
+    }
+
+private:
+    QString m_folder;
+    QString m_name;
+    std::unique_ptr<Schedule> m_schedule;
+};
+
 void printEntries(const QList<TaskEntry> &entries, bool json)
 {
     if (json) {
@@ -278,7 +314,7 @@ std::optional<qint64> taskNumber(const QString &text)
     return ok ? std::optional(id) : std::nullopt;
 }
 
-CommandOutcome addCommand(Words &w, Schedule &schedule)
+CommandOutcome addCommand(Words &w, ScheduleAccess &access)
 {
     AddArguments args;
     std::optional<QString> at;
@@ -364,14 +400,17 @@ CommandOutcome addCommand(Words &w, Schedule &schedule)
         at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     args.at = *at;
-    const Answer<qint64> added = schedule.add(args);
+    Schedule *schedule = access.get();
+    if (!schedule)
+        return {1, false};
+    const Answer<qint64> added = schedule->add(args);
     if (!added.ok())
         return refusedWith(added.refusal);
     say(stdout, QString::number(added.value));
     return {};
 }
 
-CommandOutcome listCommand(Words &w, Schedule &schedule, bool nextOnly)
+CommandOutcome listCommand(Words &w, ScheduleAccess &access, bool nextOnly)
 {
     QString date;
     QString category;
@@ -394,15 +433,18 @@ CommandOutcome listCommand(Words &w, Schedule &schedule, bool nextOnly)
                     .arg(nextOnly ? QStringLiteral("next") : QStringLiteral("list"), word));
         }
     }
+    Schedule *schedule = access.get();
+    if (!schedule)
+        return {1, false};
     const Answer<QList<TaskEntry>> entries =
-        nextOnly ? schedule.next() : schedule.list(date, category);
+        nextOnly ? schedule->next() : schedule->list(date, category);
     if (!entries.ok())
         return refusedWith(entries.refusal);
     printEntries(entries.value, json);
     return {};
 }
 
-CommandOutcome taskCommand(const QString &command, Words &w, Schedule &schedule)
+CommandOutcome taskCommand(const QString &command, Words &w, ScheduleAccess &access)
 {
     const QString word = w.peek();
     if (w.done())
@@ -413,10 +455,13 @@ CommandOutcome taskCommand(const QString &command, Words &w, Schedule &schedule)
     const std::optional<qint64> id = taskNumber(word);
     if (!id)
         return badUsage(QStringLiteral("a task number is a whole number, not \"%1\"").arg(word));
-    const Answer<bool> done = command == QLatin1String("run") ? schedule.run(*id)
+    Schedule *schedule = access.get();
+    if (!schedule)
+        return {1, false};
+    const Answer<bool> done = command == QLatin1String("run") ? schedule->run(*id)
                               : command == QLatin1String("delete")
-                                  ? schedule.remove(*id)
-                                  : schedule.setEnabled(*id, command == QLatin1String("enable"));
+                                  ? schedule->remove(*id)
+                                  : schedule->setEnabled(*id, command == QLatin1String("enable"));
     return done.ok() ? CommandOutcome{} : refusedWith(done.refusal);
 }
 
@@ -463,28 +508,19 @@ CommandOutcome runCommand(const QStringList &arguments, const QString &defaultFo
         say(stdout, name);
         return {};
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    std::unique_ptr<Schedule> schedule;
-    if (bus.isConnected() && bus.interface()->isServiceRegistered(name)) {
-        schedule = std::make_unique<BusSchedule>(name);
-    } else {
-        if (command == QLatin1String("show"))
-            return {0, true};
-        if (const QString problem = store::useDataFolder(folder); !problem.isEmpty())
-            return refusedWith(
-                QStringLiteral("cannot use the data folder %1: %2").arg(folder, problem));
-        schedule = std::make_unique<FolderSchedule>(folder);
-    }
+    ScheduleAccess access(folder, name);
     if (command == QLatin1String("add"))
-        return addCommand(w, *schedule);
+        return addCommand(w, access);
     if (command == QLatin1String("list") || command == QLatin1String("next"))
-        return listCommand(w, *schedule, command == QLatin1String("next"));
+        return listCommand(w, access, command == QLatin1String("next"));
     if (command == QLatin1String("show")) {
         if (!w.done())
             return badUsage(QStringLiteral("show takes nothing more"));
-        return schedule->show() ? CommandOutcome{} : CommandOutcome{0, true};
+        // With no program running there is nothing to ask: it is started.
+        return access.running() && access.get()->show() ? CommandOutcome{}
+                                                        : CommandOutcome{0, true};
     }
-    return taskCommand(command, w, *schedule);
+    return taskCommand(command, w, access);
 }
 
 } // namespace service
