@@ -11,11 +11,6 @@ using namespace scheduler;
 
 namespace {
 
-template <typename Value> Answer<Value> refused(const QString &why)
-{
-    return {Value{}, why};
-}
-
 Answer<QTime> timeFrom(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));

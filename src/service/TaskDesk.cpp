@@ -22,11 +22,6 @@ namespace {
 const TableId Tables[] = {TableId::Schedule, TableId::Categories, TableId::Scripting,
                           TableId::Link};
 
-template <typename Value> Answer<Value> refused(const QString &why)
-{
-    return {Value{}, why};
-}
-
 QString momentText(const Moment &m)
 {
     return m.date.toString(Qt::ISODate) + u' ' + m.time.toString(QStringLiteral("HH:mm"));

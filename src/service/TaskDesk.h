@@ -43,6 +43,11 @@ template <typename Value> struct Answer {
     bool ok() const { return refusal.isEmpty(); }
 };
 
+template <typename Value> Answer<Value> refused(const QString &why)
+{
+    return {Value{}, why};
+}
+
 inline constexpr const char *NoSuchTask = "there is no task %1";
 
 class TaskDesk final {
