@@ -252,7 +252,12 @@ int main(int argc, char **argv)
                                         &frame, [&frame, task] { frame.runTaskNow(task); },
                                         Qt::QueuedConnection);
                                 },
-                                [&frame] { frame.bringUp(); }});
+                                [&frame, &windows] {
+                                    frame.bringUp();
+                                    // Asked by another program, the window manager lets the
+                                    // window come forward only as a pager would ask it.
+                                    windows->activate(platform::WindowId(frame.winId()));
+                                }});
     bus.publish(service::busName(folder, defaultDataFolder()));
     QObject::connect(
         &frame.notices(), &frame::TaskNotices::taskPerformed, &frame,

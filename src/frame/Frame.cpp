@@ -537,6 +537,19 @@ void Frame::keystrokesDone()
 void Frame::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // A frame hidden while minimised may be mapped again minimised by the window manager, which
+    // remembers it so: shown from the tray, it is brought back once more instead of going back.
+    if (event->type() == QEvent::WindowStateChange && m_restoring) {
+        m_restoring = false;
+        if (isMinimized()) {
+            QTimer::singleShot(0, this, [this] {
+                showNormal();
+                raise();
+                activateWindow();
+            });
+            return;
+        }
+    }
     if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_inTray &&
         !store::settings().noTray && QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(0, this, &Frame::moveToTray);
@@ -560,6 +573,7 @@ void Frame::restoreFromTray()
         return;
     m_tray->hide();
     m_inTray = false;
+    m_restoring = true;
     showNormal();
     raise();
     activateWindow();

@@ -131,6 +131,7 @@ private:
     std::optional<scheduler::Task> m_nextTask; // as the last due check found it
     std::vector<scheduler::Task> m_waitingRuns;
     bool m_inTray = false;
+    bool m_restoring = false; // shown from the tray, until the window manager has mapped it
     bool m_ticking = false;
     bool m_opened = false;
     bool m_closed = false;

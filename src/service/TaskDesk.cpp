@@ -7,6 +7,7 @@
 #include "store/OpenTable.h"
 #include "store/RecordContext.h"
 #include "store/TaskCategories.h"
+#include "store/Text.h"
 #include "store/UnitOfWork.h"
 #include "store/tables/Schedule.h"
 
@@ -37,6 +38,27 @@ QString scheduleFault(const Schedule &s)
                               "years");
     if (s.repeat == Repeat::DaysOfWeek && s.weekdays.none())
         return QStringLiteral("a task on days of the week needs at least one day");
+    return {};
+}
+
+// The first text the task's fields cannot hold whole; blank when all fit. A text is never cut
+// without the caller being told.
+QString tooLong(const NewTask &task)
+{
+    const std::pair<const char *, std::pair<int, const QString *>> texts[] = {
+        {"description", {SCH::Description, &task.description}},
+        {"message", {SCH::Message, &task.message}},
+        {"command", {SCH::Command, &task.command}},
+        {"category", {SCH::Category, &task.category}}};
+    for (const auto &[name, field] : texts) {
+        const qsizetype width = SCH::table().fields[size_t(field.first)].width;
+        const qsizetype length = store::charCount(field.second->trimmed());
+        if (length > width)
+            return QStringLiteral("the %1 has %2 characters; it holds at most %3")
+                .arg(QLatin1String(name))
+                .arg(length)
+                .arg(width);
+    }
     return {};
 }
 
@@ -73,6 +95,8 @@ Answer<qint64> TaskDesk::add(const NewTask &request)
         return refused<qint64>(QStringLiteral("the schedule cannot be opened"));
     if (request.description.trimmed().isEmpty())
         return refused<qint64>(QStringLiteral("a task needs a description"));
+    if (const QString fault = tooLong(request); !fault.isEmpty())
+        return refused<qint64>(fault);
     if (!request.at.date.isValid() || !request.at.time.isValid())
         return refused<qint64>(QStringLiteral("a task needs a date and a time"));
     if (runsProgram(request.kind) && request.command.trimmed().isEmpty())

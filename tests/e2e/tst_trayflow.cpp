@@ -59,6 +59,17 @@ void TestTrayFlow::messageAddedFromTheTrayAppearsAtItsTime()
     };
     QTRY_VERIFY_WITH_TIMEOUT(docked(), 20000);
 
+    // One click on the icon brings the frame back, even though it started minimised (the
+    // window manager maps it minimised again), and minimising it puts it back in the tray.
+    desktop.click(panel, 12, 12, 1);
+    const QString frame = desktop.waitForWindow("^Tallimer 97$");
+    QVERIFY(!frame.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!docked(), 10000);
+    QTest::qWait(1500);
+    QCOMPARE(desktop.waitForWindow("^Tallimer 97$", 1000), frame);
+    desktop.xdotool({"windowminimize", frame});
+    QTRY_VERIFY_WITH_TIMEOUT(docked(), 20000);
+
     // The tray's menu: Add Message. A menu that has not come up yet when the letter is pressed
     // is asked for again, as a user would.
     QString wizard;
