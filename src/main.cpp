@@ -1,5 +1,6 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR] [--minimized], or
 // tl97 [--data-dir DIR] COMMAND ... for the commands of service/CommandLine.h.
+#include "exchange/CalendarExport.h"
 #include "exchange/ExchangeTables.h"
 #include "exchange/ExportWindow.h"
 #include "exchange/ImportWindow.h"
@@ -206,6 +207,8 @@ int main(int argc, char **argv)
         frame.setHandler(exports,
                          [&store, &frame, d = decl] { exchange::ExportTable(*d, store, &frame); });
     }
+    frame.setHandler(frame::Command::ExportCalendar,
+                     [&store, &frame] { exchange::ExportCalendar(store, &frame); });
     using exchange::Report;
     for (const auto &[command, report] : std::initializer_list<std::pair<frame::Command, Report>>{
              {frame::Command::ReportScheduleByDate, Report::ScheduleByDate},

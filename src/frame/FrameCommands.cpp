@@ -19,6 +19,8 @@ const std::vector<MenuItem> &frameMenu()
          Command::ExportContacts},
         {"&File", "&Export", "&To Do", "Export To Do List to Comma-Delimited File",
          Command::ExportTodo},
+        {"&File", "&Export", "&iCalendar...",
+         "Export the schedule and holidays for calendar programs", Command::ExportCalendar},
         {"&File", nullptr, "View &Log", "Browse the Usage Log", Command::ViewLog},
         {"&File", nullptr, "E&xit", "Exit this application", Command::Exit},
         {"&Browse", nullptr, "&View Schedule", "Browse Schedule", Command::ViewSchedule},

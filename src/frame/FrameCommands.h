@@ -16,6 +16,7 @@ enum class Command {
     ExportSchedule,
     ExportContacts,
     ExportTodo,
+    ExportCalendar,
     ViewLog,
     Exit,
     ViewSchedule,
