@@ -1,6 +1,7 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR] [--minimized], or
 // tl97 [--data-dir DIR] COMMAND ... for the commands of service/CommandLine.h.
 #include "exchange/CalendarExport.h"
+#include "exchange/CalendarImportWindow.h"
 #include "exchange/ExchangeTables.h"
 #include "exchange/ExportWindow.h"
 #include "exchange/ImportWindow.h"
@@ -209,6 +210,11 @@ int main(int argc, char **argv)
     }
     frame.setHandler(frame::Command::ExportCalendar,
                      [&store, &frame] { exchange::ExportCalendar(store, &frame); });
+    frame.setHandler(frame::Command::ImportCalendar, [&store, &frame] {
+        exchange::ImportCalendar(store, &frame);
+        frame.notices().tell();
+        frame.notices().tellToDoAdded();
+    });
     using exchange::Report;
     for (const auto &[command, report] : std::initializer_list<std::pair<frame::Command, Report>>{
              {frame::Command::ReportScheduleByDate, Report::ScheduleByDate},

@@ -13,6 +13,8 @@ const std::vector<MenuItem> &frameMenu()
          Command::ImportContacts},
         {"&File", "&Import", "&To Do", "Import To Do List from Comma-Delimited File",
          Command::ImportTodo},
+        {"&File", "&Import", "&iCalendar...",
+         "Import events, holidays and to-do items from a calendar file", Command::ImportCalendar},
         {"&File", "&Export", "&Schedule", "Export to a Comma-Delimited Text File",
          Command::ExportSchedule},
         {"&File", "&Export", "&Contacts", "Export Contacts to Comma-Delimited Text File",

@@ -13,6 +13,7 @@ enum class Command {
     ImportSchedule,
     ImportContacts,
     ImportTodo,
+    ImportCalendar,
     ExportSchedule,
     ExportContacts,
     ExportTodo,

@@ -33,6 +33,11 @@ int UnitOfWork::addTaskCopy(const Record &image)
     return int(m_copies.size()) - 1;
 }
 
+void UnitOfWork::add(const Record &record)
+{
+    m_steps.push_back({Kind::Add, record});
+}
+
 void UnitOfWork::put(const Record &record)
 {
     m_steps.push_back({Kind::Put, record});
@@ -64,6 +69,9 @@ StoreError UnitOfWork::write(Connection &c, Step &step)
         step.record.setStored(0, 0);
         return addRecord(c, &step.record);
     }
+    case Kind::Add:
+        step.record.setStored(0, 0);
+        return addRecord(c, &step.record);
     case Kind::Put:
         if (step.linkField >= 0)
             step.record.setNumber(step.linkField, copy(step.copyIndex).number(SCH::ID));

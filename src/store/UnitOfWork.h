@@ -22,6 +22,8 @@ public:
     // transaction so that two processes adding at once never take the same one. Returns the
     // copy's index for linkTo() and copy().
     int addTaskCopy(const Record &image);
+    // Adds a new record to its table.
+    void add(const Record &record);
     // Writes a record back where it was read; with a link, its field first takes the number
     // given to an added copy.
     void put(const Record &record);
@@ -47,7 +49,7 @@ public:
     static void setAfterWriteHook(std::function<void()> hook);
 
 private:
-    enum class Kind { AddCopy, Put, Remove, MoveChildren };
+    enum class Kind { Add, AddCopy, Put, Remove, MoveChildren };
     struct Step {
         Kind kind;
         Record record;
