@@ -154,10 +154,33 @@ Component holidayEvent(const Holiday &holiday, const QDateTime &stamp)
     return event;
 }
 
+Component todoItem(const TodoItem &item, const QDateTime &stamp)
+{
+    Component todo(icalcomponent_new_vtodo());
+    icalcomponent *t = todo.get();
+    icalcomponent_add_property(
+        t, icalproperty_new_uid(
+               QByteArray("todo-" + QByteArray::number(item.id) + "@tallimer97").constData()));
+    icalcomponent_add_property(t, icalproperty_new_dtstamp(utcOf(stamp)));
+    icalcomponent_add_property(t, icalproperty_new_summary(utf8(item.text)));
+    if (!item.notes.isEmpty())
+        icalcomponent_add_property(t, icalproperty_new_description(utf8(item.notes)));
+    if (!item.category.isEmpty())
+        icalcomponent_add_property(t, icalproperty_new_categories(utf8(item.category)));
+    // The program's 1 to 10, first to last; iCalendar's 1 to 9.
+    icalcomponent_add_property(t, icalproperty_new_priority(std::clamp(item.priority, 1, 9)));
+    icalcomponent_add_property(
+        t, icalproperty_new_status(item.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+    if (item.done && item.completed.isValid())
+        icalcomponent_add_property(t, icalproperty_new_completed(utcOf(item.completed)));
+    return todo;
+}
+
 } // namespace
 
 QByteArray calendarOf(const std::vector<Task> &tasks, const std::vector<Holiday> &holidays,
-                      const ExportSpan &span, const QDateTime &stamp)
+                      const ExportSpan &span, const QDateTime &stamp,
+                      const std::vector<TodoItem> &todos)
 {
     Component calendar(icalcomponent_new_vcalendar());
     icalcomponent *c = calendar.get();
@@ -180,6 +203,8 @@ QByteArray calendarOf(const std::vector<Task> &tasks, const std::vector<Holiday>
         if (holiday.date.isValid())
             icalcomponent_add_component(c, holidayEvent(holiday, stamp).release());
     }
+    for (const TodoItem &item : todos)
+        icalcomponent_add_component(c, todoItem(item, stamp).release());
     char *text = icalcomponent_as_ical_string_r(c);
     QByteArray out(text);
     icalmemory_free_buffer(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/CalendarImport.h"
 #include "scheduler/Task.h"
 
 #include <QByteArray>
@@ -21,9 +22,10 @@ struct ExportSpan {
 // occurrences the program would perform; an alarm for an advance warning) and the holidays
 // (all-day VEVENT, yearly when annual), with the local time zone as a VTIMEZONE so that the
 // times mean the same in the program that reads it. History copies and tasks turned off are
-// left out. `stamp` is the moment the file is made (DTSTAMP).
+// left out. To-do items are VTODO (their priority, category and whether done). `stamp` is
+// the moment the file is made (DTSTAMP).
 QByteArray calendarOf(const std::vector<scheduler::Task> &tasks,
                       const std::vector<scheduler::Holiday> &holidays, const ExportSpan &span,
-                      const QDateTime &stamp);
+                      const QDateTime &stamp, const std::vector<TodoItem> &todos = {});
 
 } // namespace calendar

@@ -11,6 +11,7 @@
 namespace calendar {
 
 struct TodoItem {
+    qint64 id = 0; // where it is stored; 0 for one not stored yet
     QString text;
     QString notes;
     QString category;

@@ -19,7 +19,8 @@ void ExportCalendar(store::Store &store, QWidget *parent)
     store::RecordContext ctx(store);
     std::vector<scheduler::Task> tasks;
     std::vector<scheduler::Holiday> holidays;
-    if (!calendar::readSchedule(ctx, &tasks, &holidays)) {
+    std::vector<calendar::TodoItem> todos;
+    if (!calendar::readSchedule(ctx, &tasks, &holidays, &todos)) {
         store.messages().stop(QStringLiteral("iCalendar Export"),
                               QStringLiteral("The schedule cannot be read."));
         return;
@@ -54,7 +55,7 @@ void ExportCalendar(store::Store &store, QWidget *parent)
     // Written beside it and then renamed: a calendar program never reads half a file.
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(calendar::calendarOf(tasks, holidays, span, now)) < 0 || !out.commit()) {
+        out.write(calendar::calendarOf(tasks, holidays, span, now, todos)) < 0 || !out.commit()) {
         store.messages().stop(QStringLiteral("iCalendar Export"),
                               QStringLiteral("%1 cannot be written: %2")
                                   .arg(QDir::toNativeSeparators(file), out.errorString()));

@@ -30,6 +30,7 @@ private slots:
     void ownFileReadsBackToTheSameSchedule();
     void publishedHolidays();
     void anotherProgramsFile();
+    void todoItemsReadBack();
     void notACalendarIsRefused_data();
     void notACalendarIsRefused();
 };
@@ -120,6 +121,25 @@ void TestCalendarImport::anotherProgramsFile()
     QVERIFY(!read.todos[0].done);
     QVERIFY(read.todos[1].done);
     QCOMPARE(read.todos[1].completed, QDateTime(QDate(2026, 11, 30), QTime(17, 0)));
+}
+
+void TestCalendarImport::todoItemsReadBack()
+{
+    const std::vector<calendar::TodoItem> todos{
+        {1, "File the taxes", "Forms in the drawer", "Money", 1, false, {}},
+        {2, "Repot the plants", "", "", 10, true, QDateTime(QDate(2026, 11, 30), QTime(17, 0))}};
+    const ImportedCalendar read = calendar::readCalendar(
+        calendar::calendarOf({}, {}, {QDate(2028, 1, 1), 10}, QDateTime::currentDateTime(), todos));
+    QCOMPARE(read.todos.size(), 2u);
+    QCOMPARE(read.todos[0].text, QString("File the taxes"));
+    QCOMPARE(read.todos[0].notes, QString("Forms in the drawer"));
+    QCOMPARE(read.todos[0].category, QString("Money"));
+    QCOMPARE(read.todos[0].priority, 1);
+    QVERIFY(!read.todos[0].done);
+    // iCalendar's last priority is 9.
+    QCOMPARE(read.todos[1].priority, 9);
+    QVERIFY(read.todos[1].done);
+    QCOMPARE(read.todos[1].completed, todos[1].completed);
 }
 
 void TestCalendarImport::notACalendarIsRefused_data()
