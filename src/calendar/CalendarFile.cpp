@@ -1,5 +1,6 @@
 #include "calendar/CalendarFile.h"
 
+#include "calendar/IcalTime.h"
 #include "calendar/LocalZone.h"
 #include "calendar/Recurrence.h"
 
@@ -25,22 +26,6 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-// A local time, written with the zone's TZID beside it (none: floating, local wherever it is
-// read).
-icaltimetype localTime(const Moment &m)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = m.date.year();
-    t.month = m.date.month();
-    t.day = m.date.day();
-    const QTime time = m.time.isValid() ? m.time : QTime(0, 0);
-    t.hour = time.hour();
-    t.minute = time.minute();
-    t.second = time.second();
-    t.is_date = 0;
-    return t;
-}
-
 icaltimetype dayOf(const QDate &date)
 {
     icaltimetype t = icaltime_null_date();
@@ -53,13 +38,7 @@ icaltimetype dayOf(const QDate &date)
 icaltimetype utcOf(const QDateTime &moment)
 {
     const QDateTime utc = moment.toUTC();
-    icaltimetype t = icaltime_null_time();
-    t.year = utc.date().year();
-    t.month = utc.date().month();
-    t.day = utc.date().day();
-    t.hour = utc.time().hour();
-    t.minute = utc.time().minute();
-    t.second = utc.time().second();
+    icaltimetype t = wallTime(utc.date(), utc.time());
     return icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
 }
 
@@ -118,7 +97,8 @@ Component taskEvent(const Task &task, const ExportSpan &span, const QByteArray &
         moments = performedOccurrences(task, {}, span.until, span.most);
     if (moments.empty())
         return nullptr;
-    addTimeProperty(e, icalproperty_new_dtstart(localTime(moments.front())), zone);
+    addTimeProperty(
+        e, icalproperty_new_dtstart(wallTime(moments.front().date, moments.front().time)), zone);
     if (rule) {
         const icalrecurrencetype recurrence =
             icalrecurrencetype_from_string(utf8(*rule).constData());
@@ -126,7 +106,7 @@ Component taskEvent(const Task &task, const ExportSpan &span, const QByteArray &
     }
     for (size_t i = 1; i < moments.size(); ++i) {
         icaldatetimeperiodtype when{};
-        when.time = localTime(moments[i]);
+        when.time = wallTime(moments[i].date, moments[i].time);
         when.period = icalperiodtype_null_period();
         addTimeProperty(e, icalproperty_new_rdate(when), zone);
     }

@@ -1,22 +1,12 @@
 #include "calendar/LocalZone.h"
 
+#include "calendar/IcalTime.h"
+
 #include <QDate>
 
 namespace calendar {
 
 namespace {
-
-icaltimetype localTime(const QDateTime &wall)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = wall.date().year();
-    t.month = wall.date().month();
-    t.day = wall.date().day();
-    t.hour = wall.time().hour();
-    t.minute = wall.time().minute();
-    t.second = wall.time().second();
-    return t;
-}
 
 // A change of the clocks as the local time it happens at (before the change) and a yearly rule
 // for the same weekday of the same week of the month.
@@ -39,8 +29,7 @@ icalcomponent *observance(icalcomponent_kind kind, const QTimeZone::OffsetData &
         first = first.addDays(week < 0 ? -1 : 1);
     if (week > 0)
         first = first.addDays(7 * (week - 1));
-    icalcomponent_add_property(part,
-                               icalproperty_new_dtstart(localTime(QDateTime(first, wall.time()))));
+    icalcomponent_add_property(part, icalproperty_new_dtstart(wallTime(first, wall.time())));
     const QByteArray rule = QStringLiteral("FREQ=YEARLY;BYMONTH=%1;BYDAY=%2%3")
                                 .arg(day.month())
                                 .arg(week)
@@ -83,8 +72,8 @@ icalcomponent *vtimezoneOf(const QTimeZone &zone, int year)
                                icalproperty_new_tzname(now.abbreviation.toUtf8().constData()));
     icalcomponent_add_property(standard, icalproperty_new_tzoffsetfrom(now.offsetFromUtc));
     icalcomponent_add_property(standard, icalproperty_new_tzoffsetto(now.offsetFromUtc));
-    icalcomponent_add_property(
-        standard, icalproperty_new_dtstart(localTime(QDateTime(QDate(1970, 1, 1), QTime(0, 0)))));
+    icalcomponent_add_property(standard,
+                               icalproperty_new_dtstart(wallTime(QDate(1970, 1, 1), QTime(0, 0))));
     icalcomponent_add_component(vtz, standard);
     return vtz;
 }

@@ -220,14 +220,7 @@ Answer<bool> TaskDesk::remove(qint64 id)
         return refused<bool>(found.refusal);
     store::UnitOfWork unit;
     unit.remove(recordFromTask(found.value));
-    if (const store::StoreError e = unit.run(m_ctx); !e.ok())
-        return refused<bool>(
-            e.is(store::ErrorCode::RecordNotFound)
-                ? QString::fromLatin1(NoSuchTask).arg(id)
-                : QStringLiteral("task %1 cannot be deleted: %2").arg(id).arg(e.text()));
-    if (m_changed)
-        m_changed();
-    return {true, {}};
+    return written(unit, id, QStringLiteral("deleted"));
 }
 
 Answer<bool> TaskDesk::setEnabled(qint64 id, bool enabled)
@@ -243,11 +236,17 @@ Answer<bool> TaskDesk::setEnabled(qint64 id, bool enabled)
         return {true, {}};
     store::UnitOfWork unit;
     unit.put(recordFromTask(task));
+    return written(unit, id, QStringLiteral("changed"));
+}
+
+Answer<bool> TaskDesk::written(store::UnitOfWork &unit, qint64 id, const QString &what)
+{
     if (const store::StoreError e = unit.run(m_ctx); !e.ok())
+        // Gone since it was read: another request or program took it first.
         return refused<bool>(
             e.is(store::ErrorCode::RecordNotFound)
                 ? QString::fromLatin1(NoSuchTask).arg(id)
-                : QStringLiteral("task %1 cannot be changed: %2").arg(id).arg(e.text()));
+                : QStringLiteral("task %1 cannot be %2: %3").arg(id).arg(what, e.text()));
     if (m_changed)
         m_changed();
     return {true, {}};

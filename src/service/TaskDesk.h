@@ -11,6 +11,7 @@
 namespace store {
 class Clock;
 class RecordContext;
+class UnitOfWork;
 } // namespace store
 
 // Requests on the schedule from outside its windows (the command line, the bus interface),
@@ -68,6 +69,8 @@ public:
     Answer<bool> setEnabled(qint64 id, bool enabled);
 
 private:
+    // Runs a unit that changes task `id`, and says what went wrong.
+    Answer<bool> written(store::UnitOfWork &unit, qint64 id, const QString &what);
     QString checkCategory(const NewTask &task, QString *spelling) const;
 
     store::RecordContext &m_ctx;
