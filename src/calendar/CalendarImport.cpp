@@ -52,6 +52,13 @@ void scanLines(const QByteArray &text, std::map<QString, int> *eventLines, QStri
             (*eventLines)[QString::fromUtf8(line.mid(4))] = eventStart;
         if (line.startsWith("BEGIN:") || line.startsWith("END:"))
             continue;
+        // iCalendar is UTF-8: what is not is kept as replacement characters, and said so.
+        const QString decoded = QString::fromUtf8(line);
+        if (decoded.toUtf8() != line)
+            *notes << QStringLiteral("line %1: not UTF-8 text, its unreadable characters kept as "
+                                     "\uFFFD: %2")
+                          .arg(number)
+                          .arg(decoded.left(60));
         icalproperty *property = icalproperty_new_from_string(line.constData());
         if (!property)
             *notes << QStringLiteral("line %1: cannot be read, passed over: %2")
@@ -342,6 +349,27 @@ ImportedCalendar readCalendar(const QByteArray &file)
     std::stable_sort(out.notes.begin(), out.notes.end(),
                      [&](const QString &a, const QString &b) { return lineOf(a) < lineOf(b); });
     return out;
+}
+
+std::vector<Holiday> holidaysToAdd(const std::vector<Holiday> &imported,
+                                   const std::vector<Holiday> &entered, QStringList *notes)
+{
+    std::map<QDate, QString> taken;
+    for (const Holiday &h : entered)
+        taken[h.date] = h.name;
+    std::vector<Holiday> added;
+    for (const Holiday &holiday : imported) {
+        if (const auto there = taken.find(holiday.date); there != taken.end()) {
+            if (there->second.compare(holiday.name, Qt::CaseInsensitive) != 0)
+                *notes << QStringLiteral("\"%1\" on %2 is passed over: that day is the holiday "
+                                         "\"%3\" already")
+                              .arg(holiday.name, holiday.date.toString(Qt::ISODate), there->second);
+            continue;
+        }
+        taken[holiday.date] = holiday.name;
+        added.push_back(holiday);
+    }
+    return added;
 }
 
 } // namespace calendar

@@ -36,4 +36,10 @@ struct ImportedCalendar {
 // Reads the calendar; times in other zones are moved to the local one.
 ImportedCalendar readCalendar(const QByteArray &text);
 
+// The imported holidays to add beside those entered: a day holds one holiday, so the one there
+// first (entered, or earlier in the file) stays; one on another's day is named in `notes`.
+std::vector<scheduler::Holiday> holidaysToAdd(const std::vector<scheduler::Holiday> &imported,
+                                              const std::vector<scheduler::Holiday> &entered,
+                                              QStringList *notes);
+
 } // namespace calendar

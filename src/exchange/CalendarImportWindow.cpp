@@ -1,5 +1,6 @@
-#include "calendar/CalendarImport.h"
 #include "exchange/CalendarImportWindow.h"
+
+#include "calendar/CalendarImport.h"
 #include "scheduler/TaskRecord.h"
 #include "store/Dates.h"
 #include "store/EventLog.h"
@@ -40,18 +41,16 @@ store::Record todoRecord(const calendar::TodoItem &item)
     return r;
 }
 
-// The holidays already entered, as date and name: the same one imported again is not added.
-QStringList knownHolidays(store::RecordContext &ctx)
+// The holidays already entered.
+std::vector<scheduler::Holiday> enteredHolidays(store::RecordContext &ctx)
 {
     std::vector<store::Record> rows;
     store::KeyRead(store::HOL::table(), store::HOL::KeyHolidayDate)
         .read(*ctx.connection(store::TableId::Holidays), &rows);
-    QStringList known;
-    for (const store::Record &row : rows) {
-        const scheduler::Holiday h = scheduler::holidayFromRecord(row);
-        known << h.date.toString(Qt::ISODate) + u' ' + h.name.toLower();
-    }
-    return known;
+    std::vector<scheduler::Holiday> entered;
+    for (const store::Record &row : rows)
+        entered.push_back(scheduler::holidayFromRecord(row));
+    return entered;
 }
 
 } // namespace
@@ -82,20 +81,13 @@ void ImportCalendar(store::Store &store, QWidget *parent)
         if (!store::OpenTable(ctx, id))
             return;
     }
-    const QStringList known = knownHolidays(ctx);
     store::UnitOfWork unit;
     for (const scheduler::Task &task : read.tasks)
         unit.addTaskCopy(scheduler::recordFromTask(task));
-    int holidays = 0;
-    for (const scheduler::Holiday &holiday : read.holidays) {
-        if (known.contains(holiday.date.toString(Qt::ISODate) + u' ' + holiday.name.toLower())) {
-            read.notes << QStringLiteral("\"%1\" on %2 is a holiday already")
-                              .arg(holiday.name, holiday.date.toString(Qt::ISODate));
-            continue;
-        }
+    const std::vector<scheduler::Holiday> holidays =
+        calendar::holidaysToAdd(read.holidays, enteredHolidays(ctx), &read.notes);
+    for (const scheduler::Holiday &holiday : holidays)
         unit.add(scheduler::recordFromHoliday(holiday));
-        ++holidays;
-    }
     for (const calendar::TodoItem &item : read.todos)
         unit.add(todoRecord(item));
     if (const store::StoreError e = unit.run(ctx); !e.ok()) {
@@ -107,7 +99,7 @@ void ImportCalendar(store::Store &store, QWidget *parent)
     QString summary = QStringLiteral("%1 task(s), %2 holiday(s) and %3 to-do item(s) imported "
                                      "from %4.")
                           .arg(read.tasks.size())
-                          .arg(holidays)
+                          .arg(holidays.size())
                           .arg(read.todos.size())
                           .arg(QDir::toNativeSeparators(file));
     if (!read.notes.isEmpty()) {

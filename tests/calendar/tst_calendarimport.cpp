@@ -31,6 +31,8 @@ private slots:
     void publishedHolidays();
     void anotherProgramsFile();
     void todoItemsReadBack();
+    void aDayHoldsOneHoliday();
+    void textThatIsNotUtf8IsNamed();
     void notACalendarIsRefused_data();
     void notACalendarIsRefused();
 };
@@ -140,6 +142,35 @@ void TestCalendarImport::todoItemsReadBack()
     QCOMPARE(read.todos[1].priority, 9);
     QVERIFY(read.todos[1].done);
     QCOMPARE(read.todos[1].completed, todos[1].completed);
+}
+
+void TestCalendarImport::aDayHoldsOneHoliday()
+{
+    const std::vector<Holiday> entered{{QDate(2027, 12, 25), "Christmas", true, {}}};
+    const std::vector<Holiday> imported{{QDate(2027, 12, 25), "CHRISTMAS", true, {}},
+                                        {QDate(2027, 12, 25), "Weihnachten", true, {}},
+                                        {QDate(2027, 12, 26), "Boxing Day", true, {}},
+                                        {QDate(2027, 12, 26), "Stephanstag", true, {}}};
+    QStringList notes;
+    const std::vector<Holiday> added = calendar::holidaysToAdd(imported, entered, &notes);
+    QCOMPARE(added.size(), 1u);
+    QCOMPARE(added.front().name, QString("Boxing Day"));
+    // The same holiday again is no news; another on its day is.
+    QCOMPARE(notes, (QStringList{"\"Weihnachten\" on 2027-12-25 is passed over: that day is the "
+                                 "holiday \"Christmas\" already",
+                                 "\"Stephanstag\" on 2027-12-26 is passed over: that day is the "
+                                 "holiday \"Boxing Day\" already"}));
+}
+
+void TestCalendarImport::textThatIsNotUtf8IsNamed()
+{
+    const ImportedCalendar read = calendar::readCalendar(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART:20270104T090000\r\n"
+        "SUMMARY:Caf\xe9\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    QCOMPARE(read.tasks.size(), 1u);
+    QCOMPARE(read.tasks.front().description, QString("Caf\uFFFD"));
+    QCOMPARE(read.notes, QStringList{"line 6: not UTF-8 text, its unreadable characters kept as "
+                                     "\uFFFD: SUMMARY:Caf\uFFFD"});
 }
 
 void TestCalendarImport::notACalendarIsRefused_data()
