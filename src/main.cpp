@@ -1,5 +1,6 @@
 // tl97: the scheduler and organiser. Usage: tl97 [--data-dir DIR] [--minimized], or
 // tl97 [--data-dir DIR] COMMAND ... for the commands of service/CommandLine.h.
+#include "calendar/CalendarKeeper.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImportWindow.h"
 #include "exchange/ExchangeTables.h"
@@ -38,6 +39,7 @@
 #include "store/EventLog.h"
 #include "store/KeyCheck.h"
 #include "store/ProfileFile.h"
+#include "store/Settings.h"
 #include "store/Store.h"
 #include "toolkit/BlankCaptions.h"
 #include "toolkit/HelpKey.h"
@@ -275,7 +277,12 @@ int main(int argc, char **argv)
     organiser::ClipboardCapture clipboard(frame.context(), clock);
     QObject::connect(&clipboard, &organiser::ClipboardCapture::kept, &frame,
                      [&frame] { frame.notices().tellClipboardKept(); });
-    frame.setEveryTick([&clipboard] { clipboard.ClipboardPoll(); });
+    // The calendar file Setup names follows every change, whoever made it.
+    calendar::CalendarKeeper calendarFile(store, clock);
+    frame.setEveryTick([&clipboard, &calendarFile] {
+        clipboard.ClipboardPoll();
+        calendarFile.keep(store::settings().calendarFile);
+    });
 
     // The end of the desktop session, or a request to end, goes the way of Exit.
     platform::onTerminationSignals(&frame, [&frame] { frame.close(); });

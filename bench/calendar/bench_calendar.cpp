@@ -47,7 +47,8 @@ int main(int argc, char **argv)
     std::vector<scheduler::Task> values;
     std::vector<scheduler::Holiday> holidays;
     std::vector<calendar::TodoItem> todos;
-    if (!calendar::readSchedule(ctx, &values, &holidays, &todos))
+    if (!calendar::openScheduleTables(ctx) ||
+        !calendar::readSchedule(ctx, &values, &holidays, &todos))
         return 1;
     const QDateTime now = QDateTime::currentDateTime();
     QSaveFile out(data.dir.filePath(QStringLiteral("tasks.ics")));

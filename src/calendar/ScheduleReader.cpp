@@ -12,12 +12,19 @@
 
 namespace calendar {
 
+bool openScheduleTables(store::RecordContext &ctx)
+{
+    using store::TableId;
+    return store::OpenTable(ctx, TableId::Schedule) && store::OpenTable(ctx, TableId::Holidays) &&
+           store::OpenTable(ctx, TableId::Todo);
+}
+
 bool readSchedule(store::RecordContext &ctx, std::vector<scheduler::Task> *tasks,
                   std::vector<scheduler::Holiday> *holidays, std::vector<TodoItem> *todos)
 {
     using store::TableId;
-    if (!store::OpenTable(ctx, TableId::Schedule) || !store::OpenTable(ctx, TableId::Holidays) ||
-        !store::OpenTable(ctx, TableId::Todo))
+    if (!ctx.connection(TableId::Schedule) || !ctx.connection(TableId::Holidays) ||
+        !ctx.connection(TableId::Todo))
         return false;
     std::vector<store::Record> rows;
     store::StoreError e = store::KeyRead(store::SCH::table(), store::SCH::KEYDATEENABLED)

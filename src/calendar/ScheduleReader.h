@@ -11,8 +11,11 @@ class RecordContext;
 
 namespace calendar {
 
+// Opens what readSchedule reads; false when a table cannot be opened.
+bool openScheduleTables(store::RecordContext &ctx);
+
 // The tasks (history copies left out), the holidays and the to-do list, as values; false
-// when one of them cannot be read.
+// when one of them is not open or cannot be read.
 bool readSchedule(store::RecordContext &ctx, std::vector<scheduler::Task> *tasks,
                   std::vector<scheduler::Holiday> *holidays, std::vector<TodoItem> *todos);
 

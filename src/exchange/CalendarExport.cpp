@@ -20,7 +20,8 @@ void ExportCalendar(store::Store &store, QWidget *parent)
     std::vector<scheduler::Task> tasks;
     std::vector<scheduler::Holiday> holidays;
     std::vector<calendar::TodoItem> todos;
-    if (!calendar::readSchedule(ctx, &tasks, &holidays, &todos)) {
+    if (!calendar::openScheduleTables(ctx) ||
+        !calendar::readSchedule(ctx, &tasks, &holidays, &todos)) {
         store.messages().stop(QStringLiteral("iCalendar Export"),
                               QStringLiteral("The schedule cannot be read."));
         return;

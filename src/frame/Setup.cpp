@@ -12,6 +12,7 @@
 #include "store/Settings.h"
 #include "store/Store.h"
 #include "toolkit/DialogButtons.h"
+#include "toolkit/FileChooser.h"
 #include "toolkit/WindowPositions.h"
 
 #include <QCheckBox>
@@ -19,8 +20,11 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -60,6 +64,7 @@ const Control Controls[] = {
     {"&General", "MonitorClipboard", "Monitor &clipboard"},
     {"&General", "MaxClipboardEntries", "Maximum # of clipboard e&ntries:", 0, 99999},
     {"&General", "DateFormat", "Date &format to use:"},
+    {"&General", "CalendarFile", "Keep the &schedule in a calendar file:"},
     {"&History", "HistoryExpires", "Re&moved Completed Tasks After:", 0, 99999, " days"},
     {"&History", "RemoveUncompleted", "Also Remove Uncompleted &Tasks"},
     {"Scr&ipting", "ScriptingDelay", "Send Inter&val (1/100ths of a second):", 0, 99999},
@@ -201,7 +206,42 @@ QWidget *Setup::controlFor(const char *setting, const char *label)
                 [member = *number](int value) { store::settings().*member = value; });
         return spin;
     }
+    const auto *textMember = std::get_if<QString store::Settings::*>(&def->value);
+    if (textMember && *textMember == &store::Settings::calendarFile)
+        return calendarFileField();
     return dateFormatList();
+}
+
+QWidget *Setup::calendarFileField()
+{
+    auto *field = new QWidget;
+    auto *layout = new QHBoxLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *name = new QLineEdit(store::settings().calendarFile);
+    name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 32);
+    name->setPlaceholderText(QStringLiteral("none"));
+    name->setToolTip(QStringLiteral("An iCalendar file written again after every change, for "
+                                    "calendar programs that subscribe to it; blank for none"));
+    auto *browse = new QPushButton(QStringLiteral("..."));
+    browse->setToolTip(QStringLiteral("Choose the file"));
+    browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    layout->addWidget(name, 1);
+    layout->addWidget(browse);
+    // A label's letter gives the focus only to a field that takes it: the line does.
+    field->setFocusPolicy(name->focusPolicy());
+    field->setFocusProxy(name);
+    connect(name, &QLineEdit::textChanged, this,
+            [](const QString &file) { store::settings().calendarFile = file.trimmed(); });
+    connect(browse, &QPushButton::clicked, this, [this, name] {
+        const QString file = toolkit::chooseFileToSave(
+            this, QStringLiteral("Keep the Schedule in a Calendar File"),
+            name->text().isEmpty() ? QDir::homePath() : QFileInfo(name->text()).absolutePath(),
+            QStringLiteral("iCalendar Files (*.ics);;All Files (*)"));
+        if (!file.isEmpty())
+            name->setText(file);
+        name->setFocus();
+    });
+    return field;
 }
 
 QComboBox *Setup::dateFormatList()

@@ -44,6 +44,7 @@ private:
     QString sessionStartsOtherFolder() const;
     QWidget *controlFor(const char *setting, const char *label);
     QComboBox *dateFormatList();
+    QWidget *calendarFileField();
     void resetWindowSettings();
 
     store::Store &m_store;

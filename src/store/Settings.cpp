@@ -32,6 +32,7 @@ const std::vector<SettingDef> &settingDefs()
         {"DateFormat", &S::dateFormat, false, true},
         {"UseWinMessage", &S::useWinMessage},
         {"MaxClipboardEntries", &S::maxClipboardEntries},
+        {"CalendarFile", &S::calendarFile},
     };
     return defs;
 }

@@ -37,6 +37,9 @@ struct Settings {
     QString dateFormat = QStringLiteral("d3");
     bool useWinMessage = false;
     int maxClipboardEntries = 50;
+    // The schedule is kept in this iCalendar file, written again after every change; blank:
+    // none.
+    QString calendarFile;
 };
 
 // How a named setting of the Configuration table fills its in-memory value. Flags are stored as
