@@ -59,6 +59,10 @@ void scanLines(const QByteArray &text, std::map<QString, int> *eventLines, QStri
                                      "\uFFFD: %2")
                           .arg(number)
                           .arg(decoded.left(60));
+        // A property with an empty value (LOCATION:) is whole; libical makes none of it.
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && colon == line.size() - 1)
+            continue;
         icalproperty *property = icalproperty_new_from_string(line.constData());
         if (!property)
             *notes << QStringLiteral("line %1: cannot be read, passed over: %2")
@@ -259,7 +263,7 @@ ImportedCalendar readCalendar(const QByteArray &file)
         if (start.is_date) {
             Holiday holiday;
             holiday.date = QDate(start.year, start.month, start.day);
-            holiday.name = store::cutToChars(summary, HolidayChars);
+            holiday.name = store::withoutTrailingBlanks(store::cutToChars(summary, HolidayChars));
             if (holiday.name != summary)
                 out.notes << where(event) + QStringLiteral(": \"%1\" cut to \"%2\"")
                                                 .arg(summary, holiday.name);
@@ -286,7 +290,8 @@ ImportedCalendar readCalendar(const QByteArray &file)
         }
         Task task;
         task.kind = TaskKind::Message;
-        task.description = store::cutToChars(summary, DescriptionChars);
+        task.description =
+            store::withoutTrailingBlanks(store::cutToChars(summary, DescriptionChars));
         if (task.description != summary)
             out.notes << where(event) + QStringLiteral(": \"%1\" cut to \"%2\"")
                                             .arg(summary, task.description);

@@ -85,8 +85,8 @@ void TestCalendarImport::publishedHolidays()
                                     "2027-10-03 Tag der Deutschen Ei (annual)"}));
     QCOMPARE(
         read.notes,
-        (QStringList{"line 23: \"Internationaler Frauentag\" cut to \"Internationaler Frau\"",
-                     "line 31: \"Tag der Deutschen Einheit\" cut to \"Tag der Deutschen Ei\""}));
+        (QStringList{"line 24: \"Internationaler Frauentag\" cut to \"Internationaler Frau\"",
+                     "line 32: \"Tag der Deutschen Einheit\" cut to \"Tag der Deutschen Ei\""}));
 }
 
 void TestCalendarImport::anotherProgramsFile()
