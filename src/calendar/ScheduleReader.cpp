@@ -27,15 +27,14 @@ bool readSchedule(store::RecordContext &ctx, std::vector<scheduler::Task> *tasks
         !ctx.connection(TableId::Todo))
         return false;
     std::vector<store::Record> rows;
+    // History copies are left in the table: a long history costs the read nothing.
     store::StoreError e = store::KeyRead(store::SCH::table(), store::SCH::KEYDATEENABLED)
+                              .where(store::SCH::COMPLETED, 0)
                               .read(*ctx.connection(TableId::Schedule), &rows);
     if (!e.ok() && !e.is(store::ErrorCode::RecordNotAvailable))
         return false;
-    for (const store::Record &row : rows) {
-        scheduler::Task task = scheduler::taskFromRecord(row);
-        if (!task.completed)
-            tasks->push_back(std::move(task));
-    }
+    for (const store::Record &row : rows)
+        tasks->push_back(scheduler::taskFromRecord(row));
     rows.clear();
     e = store::KeyRead(store::HOL::table(), store::HOL::KeyHolidayDate)
             .read(*ctx.connection(TableId::Holidays), &rows);

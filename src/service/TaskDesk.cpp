@@ -162,8 +162,9 @@ Answer<std::vector<Task>> TaskDesk::list(const TaskFilter &filter) const
     store::Connection *schedule = m_ctx.connection(TableId::Schedule);
     if (!schedule)
         return refused<std::vector<Task>>(QStringLiteral("the schedule cannot be opened"));
-    if (const store::StoreError e =
-            store::KeyRead(SCH::table(), SCH::KEYDATEENABLED).read(*schedule, &rows);
+    if (const store::StoreError e = store::KeyRead(SCH::table(), SCH::KEYDATEENABLED)
+                                        .where(SCH::COMPLETED, 0)
+                                        .read(*schedule, &rows);
         !e.ok() && !e.is(store::ErrorCode::RecordNotAvailable))
         return refused<std::vector<Task>>(QStringLiteral("the schedule cannot be read: ") +
                                           e.text());
@@ -171,7 +172,7 @@ Answer<std::vector<Task>> TaskDesk::list(const TaskFilter &filter) const
     Answer<std::vector<Task>> out;
     for (const Record &row : rows) {
         Task task = taskFromRecord(row);
-        if (task.completed || (filter.date.isValid() && task.next.date != filter.date) ||
+        if ((filter.date.isValid() && task.next.date != filter.date) ||
             (!filter.category.isEmpty() &&
              task.category.compare(filter.category.trimmed(), Qt::CaseInsensitive) != 0))
             continue;
