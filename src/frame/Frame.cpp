@@ -434,10 +434,16 @@ void Frame::tick()
     if (!m_inTray && isMinimized() && !store::settings().noTray)
         moveToTray();
     animateTray(stepping);
-    const QDateTime now = m_clock.now();
-    const qint64 today = store::dates::dayNumber(now.date());
-    m_zones[1]->setText(store::pictures::longDate(today));
-    m_zones[2]->setText(store::pictures::formatTime(now.time()));
+    // The date and time shown change with the minute; between, the tick reads no local time.
+    const qint64 minute = m_clock.msecsSinceEpoch() / 60000;
+    if (minute != m_shownMinute) {
+        m_shownMinute = minute;
+        const QDateTime now = m_clock.now();
+        const qint64 today = store::dates::dayNumber(now.date());
+        m_notices.tellToday(today);
+        m_zones[1]->setText(store::pictures::longDate(today));
+        m_zones[2]->setText(store::pictures::formatTime(now.time()));
+    }
     m_timer->start(next);
 }
 
@@ -462,12 +468,18 @@ void Frame::runWaitingTasks()
     m_notices.tell();
 }
 
-QString Frame::minimisedCaption(const scheduler::Task &task) const
+const QString &Frame::minimisedCaption(const scheduler::Task &task)
 {
-    return QStringLiteral("%1 - %2 %3 %4")
-        .arg(text(BaseTitle), task.description,
-             store::pictures::formatDate(task.next.date, QStringLiteral("d3")),
-             store::pictures::formatTime(task.next.time));
+    // Asked at every tick: written again only for another task or time.
+    if (!m_captioned || m_captioned->id != task.id || m_captioned->next != task.next ||
+        m_captioned->description != task.description) {
+        m_captioned = task;
+        m_caption = QStringLiteral("%1 - %2 %3 %4")
+                        .arg(text(BaseTitle), task.description,
+                             store::pictures::formatDate(task.next.date, QStringLiteral("d3")),
+                             store::pictures::formatTime(task.next.time));
+    }
+    return m_caption;
 }
 
 void Frame::dueCheck()

@@ -19,6 +19,12 @@ public:
     }
     void tellToDoAdded() { emit toDoAdded(); }
     void tellClipboardKept() { emit clipboardKept(); }
+    // Told the day at each look at the clock; windows hear of it only when it changes.
+    void tellToday(qint64 day)
+    {
+        if (day != m_today)
+            emit dayBegan(m_today = day);
+    }
 
 signals:
     void tasksChanged();
@@ -28,6 +34,11 @@ signals:
     void toDoAdded();
     // A text copied to the clipboard was kept.
     void clipboardKept();
+    // Another day has begun (midnight, or a clock set to another day).
+    void dayBegan(qint64 day);
+
+private:
+    qint64 m_today = 0;
 };
 
 } // namespace frame

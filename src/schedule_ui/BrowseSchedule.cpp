@@ -33,7 +33,6 @@ namespace TF_ = store::TF_;
 
 namespace {
 
-constexpr int DayCheckMs = 1000;
 
 QVariant taskLook(const store::Record &task, int role)
 {
@@ -64,10 +63,7 @@ QString caption()
 
 ScheduleBrowser::ScheduleBrowser(const TaskServices &services)
     : m_services(services), m_day(today()), m_today(m_day)
-{
-    m_dayTimer.setInterval(DayCheckMs);
-    connect(&m_dayTimer, &QTimer::timeout, this, &ScheduleBrowser::checkDay);
-}
+{}
 
 qint64 ScheduleBrowser::today() const
 {
@@ -174,10 +170,12 @@ void ScheduleBrowser::attach(ListWindow *window)
     publishBrowsedDay(m_day);
     if (store::settings().fullSchedule)
         window->selectTab(AllByDate);
-    if (m_services.notices)
+    if (m_services.notices) {
         connect(m_services.notices, &frame::TaskNotices::tasksChanged, window,
                 qOverload<>(&ListWindow::reload));
-    m_dayTimer.start();
+        connect(m_services.notices, &frame::TaskNotices::dayBegan, this,
+                &ScheduleBrowser::followDay);
+    }
 }
 
 void ScheduleBrowser::setSelectedDay(qint64 day)
@@ -196,9 +194,8 @@ void ScheduleBrowser::setCategory(const QString &category)
         m_window->reload();
 }
 
-void ScheduleBrowser::checkDay()
+void ScheduleBrowser::followDay(qint64 now)
 {
-    const qint64 now = today();
     if (now == m_today)
         return;
     const bool followed = m_day == m_today;

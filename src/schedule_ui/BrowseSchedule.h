@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 class QMdiArea;
 
@@ -40,8 +39,9 @@ public:
     // Shows this day's tasks (the first tab names it) and makes it the day new tasks start on.
     void setSelectedDay(qint64 day);
     void setCategory(const QString &category);
-    // Follows the change of day: when the day shown was today, the new day is shown.
-    void checkDay();
+    // Follows the change of day the frame's clock tells: when the day shown was today, the
+    // new day is shown.
+    void followDay(qint64 today);
     // The one-time copy of the highlighted task due after this delay, with its script.
     void quickStart(qint64 delay);
 
@@ -68,7 +68,6 @@ private:
     qint64 m_day;
     qint64 m_today;
     QString m_category;
-    QTimer m_dayTimer;
 };
 
 } // namespace schedule_ui

@@ -129,18 +129,18 @@ std::optional<Task> Dispatcher::dueCheck(bool *dispatched)
 
 bool Dispatcher::tick(std::optional<Task> *next)
 {
-    const QDateTime now = m_s.clock.now();
     if (!m_gate) {
         if (store::Connection *tasks = m_s.ctx.connection(TableId::Schedule))
             m_gate = std::make_unique<TickGate>(*tasks);
     }
-    if (m_gate && !m_gate->mustRead(now))
+    if (m_gate && !m_gate->mustRead(m_s.clock))
         return false;
+    const QDateTime now = m_s.clock.now();
     bool dispatched = false;
     *next = dueCheck(&dispatched);
     advanceWarningCheck();
     if (m_gate)
-        m_gate->readDone(now, nextWorkAt());
+        m_gate->readDone(m_s.clock, now, nextWorkAt());
     return dispatched;
 }
 

@@ -1,25 +1,43 @@
 #include "scheduler/TickGate.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace scheduler {
 
-bool TickGate::mustRead(const QDateTime &now)
+bool TickGate::mustRead(const store::Clock &clock)
 {
     // Taken before the read it may lead to: a commit made while reading is seen next tick.
     m_markBeforeRead = m_tasks.changeMark();
-    if (m_markBeforeRead.others < 0 || m_markBeforeRead != m_mark || !m_lastRead ||
-        now.date() != m_lastRead->date() || (m_waitingFor && now >= *m_waitingFor))
-        return true;
-    return std::abs(m_lastRead->msecsTo(now) - m_sinceRead.elapsed()) > JumpMs;
+    return m_markBeforeRead.others < 0 || m_markBeforeRead != m_mark || !m_read ||
+           clockSaysRead(clock);
 }
 
-void TickGate::readDone(const QDateTime &now, const std::optional<QDateTime> &waitingFor)
+bool TickGate::clockSaysRead(const store::Clock &clock)
+{
+    const qint64 now = clock.msecsSinceEpoch();
+    const qint64 steadily = clock.steadyMsecs() - m_steadyAtRead;
+    if (now >= m_waitUntilMs || std::abs(now - m_lastReadMs - steadily) > JumpMs)
+        return true;
+    if (now < m_zoneCheckMs)
+        return false;
+    m_zoneCheckMs = now + ZoneCheckMs;
+    return clock.now().offsetFromUtc() != m_offsetAtRead;
+}
+
+void TickGate::readDone(const store::Clock &clock, const QDateTime &now,
+                        const std::optional<QDateTime> &waitingFor)
 {
     m_mark = m_markBeforeRead;
-    m_lastRead = now;
-    m_waitingFor = waitingFor;
-    m_sinceRead.start();
+    m_read = true;
+    m_lastReadMs = now.toMSecsSinceEpoch();
+    m_offsetAtRead = now.offsetFromUtc();
+    m_zoneCheckMs = m_lastReadMs + ZoneCheckMs;
+    // The day's first moment, as the local zone has it (a midnight the clocks skip is later).
+    m_waitUntilMs = QDateTime(now.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    if (waitingFor)
+        m_waitUntilMs = std::min(m_waitUntilMs, waitingFor->toMSecsSinceEpoch());
+    m_steadyAtRead = clock.steadyMsecs();
 }
 
 } // namespace scheduler

@@ -163,10 +163,15 @@ sqlite3_stmt *Connection::rawStatement(const QString &sql, StoreError *error)
 
 Connection::ChangeMark Connection::changeMark()
 {
+    if (!m_writes)
+        m_writes = std::make_unique<WriteWatch>(m_path);
+    // Emptied before SQLite is asked: a commit in between is both counted and noticed again.
+    if (m_writes->takeWritten() || m_othersSeen < 0) {
+        RawStatement version(*this, QStringLiteral("PRAGMA data_version"));
+        m_othersSeen = version.next() ? version.number(0) : -1;
+    }
     ChangeMark mark;
-    RawStatement version(*this, QStringLiteral("PRAGMA data_version"));
-    if (version.next())
-        mark.others = version.number(0);
+    mark.others = m_othersSeen;
     if (sqlite3 *db = sqliteOf(m_db))
         mark.own = sqlite3_total_changes64(db);
     return mark;

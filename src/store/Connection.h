@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/StoreError.h"
+#include "store/WriteWatch.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -53,7 +54,9 @@ public:
     qint64 lastInsertRowid() const;
     // What has been committed to the file, as far as this connection can tell: other
     // connections' commits (SQLite's data version, which sees other processes') and its own
-    // changes. Two equal marks: nothing was written in between.
+    // changes. Two equal marks: nothing was written in between. SQLite is asked only when the
+    // file or its log may have been written since the last mark (WriteWatch), so an unchanged
+    // mark costs no lock on the file.
     struct ChangeMark {
         qint64 others = -1;
         qint64 own = -1;
@@ -112,6 +115,9 @@ private:
     bool m_bulk = false;
     QElapsedTimer m_bulkSince;
     StoreError m_bulkLoss;
+    // Made at the first mark: only the few connections that are asked for one hold a watch.
+    std::unique_ptr<WriteWatch> m_writes;
+    qint64 m_othersSeen = -1; // the data version when the watch was last emptied
 };
 
 } // namespace store

@@ -489,15 +489,17 @@ void TestBrowseSchedule::theShownDayFollowsMidnight()
     addTask(1, "Early start", day(2026, 12, 11), {{SCH::Time, at(0, 30)}});
     openBrowser();
     QVERIFY(column(4).isEmpty());
+    m_notices.tellToday(day(2026, 12, 10));
+    QCOMPARE(browser()->selectedDay(), day(2026, 12, 10));
     m_clock.advanceSeconds(2);
-    browser()->checkDay();
+    m_notices.tellToday(day(2026, 12, 11));
     QCOMPARE(browser()->selectedDay(), day(2026, 12, 11));
     QCOMPARE(schedule_ui::browsedDay(), day(2026, 12, 11));
     QCOMPARE(column(4), QStringList{"Early start"});
     // A day the user picked stays when the next midnight passes.
     browser()->setSelectedDay(day(2026, 12, 20));
     m_clock.advanceSeconds(24 * 3600);
-    browser()->checkDay();
+    m_notices.tellToday(day(2026, 12, 12));
     QCOMPARE(browser()->selectedDay(), day(2026, 12, 20));
 }
 

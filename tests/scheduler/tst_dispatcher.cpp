@@ -200,6 +200,25 @@ bool sqliteTool(const QString &database, const QString &sql)
     return QProcess::execute("sqlite3", {database, sql}) == 0;
 }
 
+// The wall clock and the steady one under the test's hand: time passes on both, and a wall
+// clock set apart from the steady one has jumped.
+class TwoClocks final : public store::Clock {
+public:
+    explicit TwoClocks(const QDateTime &start) : m_wall(start) {}
+    QDateTime now() const override { return m_wall; }
+    qint64 steadyMsecs() const override { return m_steady; }
+    void pass(qint64 ms)
+    {
+        m_wall = m_wall.addMSecs(ms);
+        m_steady += ms;
+    }
+    void setWall(const QDateTime &wall) { m_wall = wall; }
+
+private:
+    QDateTime m_wall;
+    qint64 m_steady = 0;
+};
+
 } // namespace
 
 void TestDispatcher::theTickReadsOnlyWhenSomethingMayHaveChanged()
@@ -207,24 +226,38 @@ void TestDispatcher::theTickReadsOnlyWhenSomethingMayHaveChanged()
     addTask({{SCH::ID, 1}, {SCH::Date, day(Today) + 1}});
     store::Connection &tasks = *m_rig->ctx.connection(TableId::Schedule);
     scheduler::TickGate gate(tasks);
-    const QDateTime t0 = m_rig->clock.now();
-    const auto read = [&gate](const QDateTime &at) {
-        const bool must = gate.mustRead(at);
+    TwoClocks clock(QDateTime(Today, QTime(9, 0)));
+    // Each read finds a moment ten minutes on to wait for.
+    const auto read = [&](qint64 afterMs) {
+        clock.pass(afterMs);
+        const bool must = gate.mustRead(clock);
         if (must)
-            gate.readDone(at, at.addSecs(600));
+            gate.readDone(clock, clock.now(), clock.now().addSecs(600));
         return must;
     };
-    QVERIFY(read(t0));
-    QVERIFY(!read(t0.addMSecs(1250)));
+    QVERIFY(read(0));
+    QVERIFY(!read(1250));
     QVERIFY(sqliteTool(m_rig->data.databasePath(), "UPDATE S SET Description = 'moved'"));
-    QVERIFY2(read(t0.addMSecs(2500)), "another process's commit");
-    QVERIFY(!read(t0.addMSecs(3750)));
+    QVERIFY2(read(1250), "another process's commit");
+    QVERIFY(!read(1250));
+    QVERIFY(sqliteTool(m_rig->data.databasePath(), "PRAGMA wal_checkpoint(TRUNCATE)"));
+    QVERIFY(sqliteTool(m_rig->data.databasePath(), "UPDATE S SET Description = 'again'"));
+    QVERIFY2(read(1250), "a commit after another process emptied the log");
     addTask({{SCH::ID, 2}, {SCH::Date, day(Today) + 2}});
-    QVERIFY2(read(t0.addMSecs(5000)), "this connection's own write");
-    QVERIFY(!read(t0.addMSecs(6250)));
-    QVERIFY2(read(t0.addMSecs(6250).addSecs(600)), "the moment the last read waits for");
-    QVERIFY2(read(t0.addMSecs(6250).addSecs(600 + 3600)), "a clock set an hour on");
-    QVERIFY2(read(QDateTime(Today.addDays(1), QTime(0, 0, 1))), "a new day");
+    QVERIFY2(read(1250), "this connection's own write");
+    // Minutes pass on both clocks, the zone looked up on the way.
+    QVERIFY(!read(5 * 60 * 1000));
+    QVERIFY2(read(5 * 60 * 1000), "the moment the last read waits for");
+    clock.setWall(clock.now().addSecs(3600));
+    QVERIFY2(read(1250), "a clock set an hour on");
+    QVERIFY(!read(61 * 1000));
+    const QDateTime here = clock.now();
+    clock.setWall(here.toOffsetFromUtc(here.offsetFromUtc() + 3600));
+    QVERIFY(!read(1250));
+    QVERIFY2(read(61 * 1000), "the desktop moved into another zone, seen within a minute");
+    clock.setWall(QDateTime(Today, QTime(23, 59, 57)));
+    QVERIFY(read(1250));
+    QVERIFY2(read(2000), "a new day");
 }
 
 void TestDispatcher::anotherProgramsChangeAndADueMomentArePerformedAtTheirTick()
