@@ -40,6 +40,14 @@ using store::TableId;
 
 namespace {
 
+// A label lays itself out and tells assistive technology again even for the text it already
+// shows; the tick sets the same texts again and again.
+void showText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
 constexpr int FirstTickMs = 1000;
 constexpr int ScriptTickMs = 500;
 constexpr int IdleTickMs = 1250;
@@ -424,11 +432,11 @@ void Frame::tick()
         }
     } else {
         setWindowTitle(text(BaseTitle) + QStringLiteral(" (Inactive)"));
-        m_zones[0]->setText(QStringLiteral("Inactive"));
+        showText(m_zones[0], QStringLiteral("Inactive"));
         next = InactiveTickMs;
     }
     if (m_scriptIndicator)
-        m_scriptIndicator->setText(stepping ? QStringLiteral("*") : QString());
+        showText(m_scriptIndicator, stepping ? QStringLiteral("*") : QString());
     // A tray that comes after the frame was minimised (a session's panel that starts late)
     // takes it in then.
     if (!m_inTray && isMinimized() && !store::settings().noTray)
@@ -503,11 +511,11 @@ void Frame::showNextTask(const std::optional<scheduler::Task> &next)
     if (!next) {
         setWindowTitle(text(BaseTitle));
         if (nextShown)
-            m_zones[0]->clear();
+            showText(m_zones[0], QString());
     } else {
         setWindowTitle(m_inTray || isMinimized() ? minimisedCaption(*next) : text(BaseTitle));
         if (nextShown)
-            m_zones[0]->setText(QStringLiteral("Next: ") + next->description);
+            showText(m_zones[0], QStringLiteral("Next: ") + next->description);
     }
     if (!store::settings().noTray && m_tray->toolTip() != windowTitle().left(TipChars))
         m_tray->setToolTip(windowTitle().left(TipChars));

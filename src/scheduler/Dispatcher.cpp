@@ -326,8 +326,12 @@ void Dispatcher::advanceWarningCheck()
 
 bool Dispatcher::historyCheck()
 {
+    // Asked at every tick: until the next midnight the answer is a comparison of instants.
+    if (m_s.settings.historyExpires == 0 || m_s.clock.msecsSinceEpoch() < m_historyCheckDueMs)
+        return false;
     const QDate today = now().date;
-    if (m_s.settings.historyExpires == 0 || m_historyCheckDate == today)
+    m_historyCheckDueMs = QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    if (m_historyCheckDate == today)
         return false;
     m_historyCheckDate = today;
     Record firstDisabled(SCH::table());

@@ -89,6 +89,7 @@ private:
     Services m_s;
     std::unique_ptr<TickGate> m_gate; // made at the first tick, once the task table is open
     QDate m_historyCheckDate;
+    qint64 m_historyCheckDueMs = 0; // the midnight after the last look
     // The task and error of the last write that failed, told once while it goes on failing.
     QString m_lastFailure;
 };

@@ -70,6 +70,7 @@ std::unique_ptr<Connection> Connection::open(const QString &path, int busyTimeou
         *error = StoreError::fromSql(c->m_db.lastError());
         return nullptr;
     }
+    c->m_sqlite = sqliteOf(c->m_db);
     c->m_key = fileKey(path);
     c->m_busyTimeoutMs = busyTimeoutMs;
     c->waitWhenBusy();
@@ -88,6 +89,7 @@ void Connection::close()
     for (sqlite3_stmt *raw : std::as_const(m_rawStatements))
         sqlite3_finalize(raw);
     m_rawStatements.clear();
+    m_sqlite = nullptr;
     m_db.close();
 }
 
@@ -142,7 +144,7 @@ sqlite3_stmt *Connection::rawStatement(const QString &sql, StoreError *error)
     *error = {};
     if (sqlite3_stmt *kept = m_rawStatements.value(sql))
         return kept;
-    sqlite3 *db = sqliteOf(m_db);
+    sqlite3 *db = m_sqlite;
     if (!db) {
         *error = StoreError::engine(QStringLiteral("not an SQLite connection"), 0);
         return nullptr;
@@ -172,14 +174,14 @@ Connection::ChangeMark Connection::changeMark()
     }
     ChangeMark mark;
     mark.others = m_othersSeen;
-    if (sqlite3 *db = sqliteOf(m_db))
+    if (sqlite3 *db = m_sqlite)
         mark.own = sqlite3_total_changes64(db);
     return mark;
 }
 
 qint64 Connection::lastInsertRowid() const
 {
-    sqlite3 *db = sqliteOf(m_db);
+    sqlite3 *db = m_sqlite;
     return db ? sqlite3_last_insert_rowid(db) : 0;
 }
 
@@ -205,13 +207,13 @@ QVariant Connection::scalar(const QString &sql, StoreError *error)
 
 void Connection::waitWhenBusy()
 {
-    if (sqlite3 *db = sqliteOf(m_db))
+    if (sqlite3 *db = m_sqlite)
         sqlite3_busy_handler(db, &Connection::onBusy, this);
 }
 
 void Connection::interrupt()
 {
-    if (sqlite3 *db = sqliteOf(m_db))
+    if (sqlite3 *db = m_sqlite)
         sqlite3_interrupt(db);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace store {
@@ -105,6 +106,7 @@ private:
     QString m_key; // the file as the process-wide count of open connections knows it
     QString m_name;
     QSqlDatabase m_db;
+    sqlite3 *m_sqlite = nullptr; // SQLite's own handle of m_db while it is open
     QHash<QString, sqlite3_stmt *> m_rawStatements;
     QHash<QString, QSqlQuery> m_statements;
 
