@@ -27,6 +27,7 @@
 #include "scheduler/TaskRecord.h"
 #include "script/Interpreter.h"
 #include "script/WindowMonitor.h"
+#include "toolkit/FreedMemory.h"
 #include "script_ui/WindowLookup.h"
 #include "service/BusRequests.h"
 #include "service/CommandLine.h"
@@ -300,6 +301,7 @@ int main(int argc, char **argv)
                              if (store::offerKeyRebuild(frame.context(), id))
                                  frame.notices().tell();
                          }
+                         toolkit::giveFreedMemoryBack();
                      });
     keyCheck.start();
     const int result = QApplication::exec();

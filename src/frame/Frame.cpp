@@ -124,7 +124,7 @@ Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlay
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
             restoreFromTray();
     });
-    m_timer->setSingleShot(true);
+    m_timer->setObjectName(QStringLiteral("tick"));
     connect(m_timer, &QTimer::timeout, this, &Frame::tick);
     // Holidays, Link and the to-do list are used by the exception rules, task deletes and
     // snoozes on the frame's context as well.
@@ -255,6 +255,7 @@ QString Frame::scriptIndicator() const
 void Frame::showScriptStatus(const QString &status)
 {
     m_zones[0]->setText(status);
+    m_nextShown.reset();
 }
 
 void Frame::run(Command command)
@@ -413,10 +414,8 @@ QString Frame::statusZone(int zone) const
 
 void Frame::tick()
 {
-    if (m_ticking || m_closed) {
-        m_timer->start(IdleTickMs);
+    if (m_ticking || m_closed)
         return;
-    }
     const TickHold hold(m_ticking);
     if (m_everyTick)
         m_everyTick();
@@ -433,6 +432,7 @@ void Frame::tick()
     } else {
         setWindowTitle(text(BaseTitle) + QStringLiteral(" (Inactive)"));
         showText(m_zones[0], QStringLiteral("Inactive"));
+        m_nextShown.reset();
         next = InactiveTickMs;
     }
     if (m_scriptIndicator)
@@ -452,7 +452,9 @@ void Frame::tick()
         m_zones[1]->setText(store::pictures::longDate(today));
         m_zones[2]->setText(store::pictures::formatTime(now.time()));
     }
-    m_timer->start(next);
+    // Started again only for another pace: restarting a timer costs more than the idle tick.
+    if (m_timer->interval() != next)
+        m_timer->start(next);
 }
 
 void Frame::runTaskNow(const scheduler::Task &task)
@@ -476,18 +478,12 @@ void Frame::runWaitingTasks()
     m_notices.tell();
 }
 
-const QString &Frame::minimisedCaption(const scheduler::Task &task)
+QString Frame::minimisedCaption(const scheduler::Task &task) const
 {
-    // Asked at every tick: written again only for another task or time.
-    if (!m_captioned || m_captioned->id != task.id || m_captioned->next != task.next ||
-        m_captioned->description != task.description) {
-        m_captioned = task;
-        m_caption = QStringLiteral("%1 - %2 %3 %4")
-                        .arg(text(BaseTitle), task.description,
-                             store::pictures::formatDate(task.next.date, QStringLiteral("d3")),
-                             store::pictures::formatTime(task.next.time));
-    }
-    return m_caption;
+    return QStringLiteral("%1 - %2 %3 %4")
+        .arg(text(BaseTitle), task.description,
+             store::pictures::formatDate(task.next.date, QStringLiteral("d3")),
+             store::pictures::formatTime(task.next.time));
 }
 
 void Frame::dueCheck()
@@ -508,12 +504,17 @@ void Frame::showNextTask(const std::optional<scheduler::Task> &next)
     m_dueChecked = true;
     // While a script is queued its zone shows how the script goes.
     const bool nextShown = !scriptQueued();
+    // Asked at every tick: the texts are made again only from something new.
+    const NextShown shown{next, m_inTray || isMinimized(), nextShown, store::settings().noTray};
+    if (m_nextShown == shown)
+        return;
+    m_nextShown = shown;
     if (!next) {
         setWindowTitle(text(BaseTitle));
         if (nextShown)
             showText(m_zones[0], QString());
     } else {
-        setWindowTitle(m_inTray || isMinimized() ? minimisedCaption(*next) : text(BaseTitle));
+        setWindowTitle(shown.minimised ? minimisedCaption(*next) : text(BaseTitle));
         if (nextShown)
             showText(m_zones[0], QStringLiteral("Next: ") + next->description);
     }

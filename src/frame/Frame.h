@@ -109,7 +109,7 @@ private:
     void showNextTask(const std::optional<scheduler::Task> &next);
     void moveToTray();
     void runWaitingTasks();
-    const QString &minimisedCaption(const scheduler::Task &task);
+    QString minimisedCaption(const scheduler::Task &task) const;
 
     store::Store &m_store;
     const store::Clock &m_clock;
@@ -130,8 +130,15 @@ private:
     std::unique_ptr<scheduler::Dispatcher> m_dispatcher;
     std::optional<scheduler::Task> m_nextTask; // as the last due check found it
     std::vector<scheduler::Task> m_waitingRuns;
-    std::optional<scheduler::Task> m_captioned; // the task minimisedCaption() last wrote
-    QString m_caption;
+    // What the caption, the first zone and the tray's tip were last made from.
+    struct NextShown {
+        std::optional<scheduler::Task> task;
+        bool minimised = false;
+        bool zoneFree = false; // no script's progress in the first zone
+        bool noTray = false;
+        bool operator==(const NextShown &) const = default;
+    };
+    std::optional<NextShown> m_nextShown;
     qint64 m_shownMinute = -1; // the minute the date and time zones show
     bool m_inTray = false;
     bool m_restoring = false; // shown from the tray, until the window manager has mapped it

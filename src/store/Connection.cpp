@@ -179,6 +179,12 @@ Connection::ChangeMark Connection::changeMark()
     return mark;
 }
 
+void Connection::releaseCache()
+{
+    if (m_sqlite)
+        sqlite3_db_release_memory(m_sqlite);
+}
+
 qint64 Connection::lastInsertRowid() const
 {
     sqlite3 *db = m_sqlite;

@@ -64,6 +64,8 @@ public:
         bool operator==(const ChangeMark &) const = default;
     };
     ChangeMark changeMark();
+    // Frees the file's pages this connection keeps in memory, after reading a whole table.
+    void releaseCache();
     // Runs bound statement text once; for DDL and pragmas.
     StoreError exec(const QString &sql);
     // First column of the first row of a query, or an invalid QVariant when there is none.

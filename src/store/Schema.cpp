@@ -345,7 +345,13 @@ StoreError inspectTable(Connection &c, const TableDef &def, int version)
         QStringLiteral("SELECT max(rowid) FROM %1").arg(sql::quoted(def.internalName)), &e);
     if (!e.ok())
         return e;
-    return last.toLongLong() > CountedAtOpenRows ? StoreError() : checkKeyContents(c, def);
+    if (last.toLongLong() > CountedAtOpenRows)
+        return {};
+    const StoreError counted = checkKeyContents(c, def);
+    // The count read the whole table into the connection's cache, where it would stay for as
+    // long as the program runs; what is read next is a few rows by key.
+    c.releaseCache();
+    return counted;
 }
 
 StoreError verifyKeys(Connection &c, const TableDef &def)

@@ -27,6 +27,9 @@ for file in bin/tl97 bin/halvex \
         exit 1
     fi
 done
+# The sound module, loaded at the first sound, in the library folder the program looks in.
+find "$prefix" -path '*/tl97/tl97-sound.so' -size +0 | grep -q . ||
+    { echo "not installed: the sound module" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/org.tallimer97.Tallimer97.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tallimer97.Tallimer97.metainfo.xml"
 # The options answer on a terminal, without a desktop.

@@ -2,11 +2,13 @@
 #include "platform/Processes.h"
 #include "platform/ShellWords.h"
 #include "platform/Sound.h"
+#include "platform/sound/SoundOutput.h"
 
 #include <QApplication>
 #include <QAudioDevice>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QMediaDevices>
 #include <QTest>
 
@@ -234,6 +236,10 @@ void TestProcesses::sounds()
     wave.write(data);
     wave.close();
     QCOMPARE(player->play(wave.fileName()), !QMediaDevices::audioOutputs().isEmpty());
+    // The output is a module loaded at the first sound: it must be there to be loaded.
+    QLibrary module(qEnvironmentVariable("TL97_MODULE_DIR") + "/tl97-sound");
+    QVERIFY2(module.load(), qPrintable(module.errorString()));
+    QVERIFY(module.resolve(platform::CreateSoundOutputName));
 }
 
 // An alarm without a file of its own: the sound theme's alarm, found in the desktop's data

@@ -23,11 +23,8 @@ private slots:
 private:
     static int nextTickMs(const frame::Frame &frame)
     {
-        for (const QTimer *t : frame.findChildren<QTimer *>()) {
-            if (t->isSingleShot() && t->isActive())
-                return t->interval();
-        }
-        return -1;
+        const auto *tick = frame.findChild<QTimer *>(QStringLiteral("tick"));
+        return tick && tick->isActive() ? tick->interval() : -1;
     }
 };
 

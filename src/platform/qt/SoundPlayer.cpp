@@ -1,13 +1,11 @@
 #include "platform/Sound.h"
+#include "platform/sound/SoundOutput.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QSoundEffect>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcSound, "tl97.platform.sound")
 
@@ -24,7 +22,33 @@ bool isWave(const QString &file)
     return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE";
 }
 
-class QtSoundPlayer final : public SoundPlayer {
+// Where the sound module may be: a folder named by TL97_MODULE_DIR (for the tests), beside the
+// program (the build tree), and where it is installed, found from the program's own folder.
+QStringList moduleFolders()
+{
+    QStringList folders;
+    if (const QString named = qEnvironmentVariable("TL97_MODULE_DIR"); !named.isEmpty())
+        folders << named;
+    const QDir program(QCoreApplication::applicationDirPath());
+    folders << program.path() << program.filePath(QStringLiteral(TL97_MODULES_FROM_PROGRAM));
+    return folders;
+}
+
+std::unique_ptr<SoundOutput> loadSoundOutput()
+{
+    for (const QString &folder : moduleFolders()) {
+        QLibrary module(QDir(folder).filePath(QStringLiteral("tl97-sound")));
+        if (!module.load())
+            continue;
+        if (const auto create =
+                reinterpret_cast<CreateSoundOutput>(module.resolve(CreateSoundOutputName)))
+            return std::unique_ptr<SoundOutput>(create());
+    }
+    qCWarning(lcSound) << "the sound module tl97-sound cannot be loaded from" << moduleFolders();
+    return nullptr;
+}
+
+class LoadingSoundPlayer final : public SoundPlayer {
 public:
     bool play(const QString &file) override
     {
@@ -45,25 +69,10 @@ private:
         const QString themed = themeSoundFile(DesktopAlarmSound);
         if (themed.isEmpty() || isWave(themed))
             return playWave(themed.isEmpty() ? ownAlarmToneFile() : themed);
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            qCInfo(lcSound) << "no audio output to play the alarm";
-            return false;
-        }
-        auto *player = new QMediaPlayer(&m_owner);
-        player->setAudioOutput(new QAudioOutput(player));
-        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this, player] {
-            qCInfo(lcSound) << "the theme's alarm cannot be played:" << player->errorString();
-            player->deleteLater();
-            playWave(ownAlarmToneFile());
-        });
-        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
-                         [player](QMediaPlayer::PlaybackState state) {
-                             if (state == QMediaPlayer::StoppedState)
-                                 player->deleteLater();
-                         });
-        player->setSource(QUrl::fromLocalFile(themed));
-        player->play();
-        return true;
+        SoundOutput *out = output(themed);
+        if (out)
+            out->playMedia(themed, ownAlarmToneFile());
+        return out;
     }
 
     bool playWave(const QString &file)
@@ -72,34 +81,35 @@ private:
             qCInfo(lcSound) << "not a sound file that can be played:" << file;
             return false;
         }
-        // Without an output device a sound effect would claim to play and stay silent.
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            qCInfo(lcSound) << "no audio output to play" << file;
-            return false;
-        }
-        auto *effect = new QSoundEffect(&m_owner);
-        effect->setSource(QUrl::fromLocalFile(file));
-        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-            if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
-                effect->deleteLater();
-        });
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-            if (effect->status() == QSoundEffect::Ready)
-                effect->play();
-            else if (effect->status() == QSoundEffect::Error)
-                effect->deleteLater();
-        });
-        return true;
+        SoundOutput *out = output(file);
+        if (out)
+            out->playWave(file);
+        return out;
     }
 
-    QObject m_owner;
+    // The output, loaded at the first sound; nullptr when there is none to play `file` on.
+    SoundOutput *output(const QString &file)
+    {
+        if (!m_loaded) {
+            m_loaded = true;
+            m_output = loadSoundOutput();
+        }
+        if (m_output && !m_output->hasOutput()) {
+            qCInfo(lcSound) << "no audio output to play" << file;
+            return nullptr;
+        }
+        return m_output.get();
+    }
+
+    bool m_loaded = false;
+    std::unique_ptr<SoundOutput> m_output;
 };
 
 } // namespace
 
 std::unique_ptr<SoundPlayer> createSoundPlayer()
 {
-    return std::make_unique<QtSoundPlayer>();
+    return std::make_unique<LoadingSoundPlayer>();
 }
 
 } // namespace platform
