@@ -505,16 +505,18 @@ void Frame::showNextTask(const std::optional<scheduler::Task> &next)
     // While a script is queued its zone shows how the script goes.
     const bool nextShown = !scriptQueued();
     // Asked at every tick: the texts are made again only from something new.
-    const NextShown shown{next, m_inTray || isMinimized(), nextShown, store::settings().noTray};
-    if (m_nextShown == shown)
+    const bool minimised = m_inTray || isMinimized();
+    const bool noTray = store::settings().noTray;
+    if (m_nextShown && m_nextShown->task == next && m_nextShown->minimised == minimised &&
+        m_nextShown->zoneFree == nextShown && m_nextShown->noTray == noTray)
         return;
-    m_nextShown = shown;
+    m_nextShown = NextShown{next, minimised, nextShown, noTray};
     if (!next) {
         setWindowTitle(text(BaseTitle));
         if (nextShown)
             showText(m_zones[0], QString());
     } else {
-        setWindowTitle(shown.minimised ? minimisedCaption(*next) : text(BaseTitle));
+        setWindowTitle(minimised ? minimisedCaption(*next) : text(BaseTitle));
         if (nextShown)
             showText(m_zones[0], QStringLiteral("Next: ") + next->description);
     }

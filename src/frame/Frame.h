@@ -136,7 +136,6 @@ private:
         bool minimised = false;
         bool zoneFree = false; // no script's progress in the first zone
         bool noTray = false;
-        bool operator==(const NextShown &) const = default;
     };
     std::optional<NextShown> m_nextShown;
     qint64 m_shownMinute = -1; // the minute the date and time zones show
