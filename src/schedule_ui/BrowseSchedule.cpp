@@ -33,7 +33,6 @@ namespace TF_ = store::TF_;
 
 namespace {
 
-
 QVariant taskLook(const store::Record &task, int role)
 {
     switch (role) {

@@ -38,13 +38,12 @@ public:
     {
         auto *player = new QMediaPlayer(&m_owner);
         player->setAudioOutput(new QAudioOutput(player));
-        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                         [this, player, fallback] {
-                             qCInfo(lcSoundOutput) << "cannot be played:" << player->errorString();
-                             player->deleteLater();
-                             if (!fallback.isEmpty())
-                                 playWave(fallback);
-                         });
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this, player, fallback] {
+            qCInfo(lcSoundOutput) << "cannot be played:" << player->errorString();
+            player->deleteLater();
+            if (!fallback.isEmpty())
+                playWave(fallback);
+        });
         QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
                          [player](QMediaPlayer::PlaybackState state) {
                              if (state == QMediaPlayer::StoppedState)
