@@ -330,7 +330,7 @@ bool Dispatcher::historyCheck()
     if (m_s.settings.historyExpires == 0 || m_s.clock.msecsSinceEpoch() < m_historyCheckDueMs)
         return false;
     const QDate today = now().date;
-    m_historyCheckDueMs = QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    m_historyCheckDueMs = today.addDays(1).startOfDay().toMSecsSinceEpoch();
     if (m_historyCheckDate == today)
         return false;
     m_historyCheckDate = today;

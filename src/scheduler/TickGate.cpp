@@ -33,8 +33,8 @@ void TickGate::readDone(const store::Clock &clock, const QDateTime &now,
     m_lastReadMs = now.toMSecsSinceEpoch();
     m_offsetAtRead = now.offsetFromUtc();
     m_zoneCheckMs = m_lastReadMs + ZoneCheckMs;
-    // The day's first moment, as the local zone has it (a midnight the clocks skip is later).
-    m_waitUntilMs = QDateTime(now.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    // The next day's first moment (later than midnight where the clocks skip midnight).
+    m_waitUntilMs = now.date().addDays(1).startOfDay().toMSecsSinceEpoch();
     if (waitingFor)
         m_waitUntilMs = std::min(m_waitUntilMs, waitingFor->toMSecsSinceEpoch());
     m_steadyAtRead = clock.steadyMsecs();
