@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The database driver is a plugin: nothing links it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-# The alarm without a file of its own plays the sound theme's, decoded by GStreamer.
+# The alarm without a file of its own plays the sound theme's, decoded by GStreamer. On a
+# Wayland desktop the windows are the compositor's own through Qt's Wayland plugin.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "xdg-utils, fonts-dejavu-core, sound-theme-freedesktop, gstreamer1.0-plugins-base")
+    "xdg-utils, fonts-dejavu-core, sound-theme-freedesktop, gstreamer1.0-plugins-base, qt6-wayland")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs' debug symbols go to a package of their own (tallimer97-dbgsym), which strips
 # them from the programs themselves.

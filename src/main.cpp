@@ -14,6 +14,7 @@
 #include "organiser/ClipboardCapture.h"
 #include "organiser/ContactCategories.h"
 #include "organiser/ViewToDo.h"
+#include "platform/DesktopSession.h"
 #include "platform/KeyInjector.h"
 #include "platform/Processes.h"
 #include "platform/Signals.h"
@@ -145,6 +146,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // Wayland compositors match the windows to the desktop entry (its icon and name) by this id;
+    // the window list knows the program's own windows by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tallimer97.Tallimer97"));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(toolkit::ownIcon("tallimer97"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -241,7 +245,8 @@ int main(int argc, char **argv)
                              [&frame] { frame.keystrokesDone(); }},
          [&frame](const QString &status) { frame.showScriptStatus(status); }, terminatorProgram(),
          store::configNumber(
-             settingsFile.value(QStringLiteral("Settings"), QStringLiteral("Debug"))) != 0});
+             settingsFile.value(QStringLiteral("Settings"), QStringLiteral("Debug"))) != 0,
+         platform::desktopSession().reach()});
     launcher.setScriptQueue(&scripts);
     frame.setScripts(&scripts);
 

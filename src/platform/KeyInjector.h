@@ -11,7 +11,8 @@ class KeyInjector {
 public:
     virtual ~KeyInjector() = default;
 
-    // False when keystrokes cannot be sent here (no display, or no XTest); nothing is sent.
+    // False when keystrokes cannot be sent here (no display, no XTest, no virtual keyboard);
+    // nothing is sent.
     virtual bool isAvailable() const = 0;
     // A key by its code: a virtual-key code with Shift (0x100), Ctrl (0x200) and Alt (0x400)
     // held around it (the number pad's digits whatever Num Lock says); the mouse codes 1, 2, 3
@@ -31,6 +32,11 @@ public:
 // org.freedesktop.ScreenSaver); false where no desktop says.
 bool screenSaverActive();
 
-std::unique_ptr<KeyInjector> createKeyInjector(const QString &display = QString());
+// Keystrokes on this desktop: through the compositor's virtual keyboard where a Wayland one
+// offers it, else through XTest on the X server (XWayland's beside a compositor, which only
+// X11 programs' windows hear).
+std::unique_ptr<KeyInjector> createKeyInjector();
+// Keystrokes through XTest on the given X display (the environment's when blank).
+std::unique_ptr<KeyInjector> createX11KeyInjector(const QString &display = QString());
 
 } // namespace platform

@@ -44,8 +44,11 @@ public:
     virtual bool isShown(WindowId window) = 0;
 };
 
-// The X11 desktop on the given display (the environment's when blank); one that reaches
-// nothing when X is not there.
-std::unique_ptr<WindowSystem> createWindowSystem(const QString &display = QString());
+// This desktop's windows: through the compositor where a Wayland one lists them to programs,
+// else through the X server (the desktop's own, or XWayland's beside a compositor).
+std::unique_ptr<WindowSystem> createWindowSystem();
+// The windows of the X server on the given display (the environment's when blank); one that
+// reaches nothing when X is not there.
+std::unique_ptr<WindowSystem> createX11WindowSystem(const QString &display = QString());
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/WindowSystem.h"
 #include "script/ScriptStatus.h"
 #include "script/WindowFinder.h"
+#include "script/WindowReach.h"
 #include "store/Clock.h"
 #include "store/EventLog.h"
 #include "store/MessagePresenter.h"
@@ -85,6 +86,7 @@ void ScriptInterpreter::StopRunningScript()
     // A window wait cut short must not make the next one measure from its start.
     m_windowWaitActive = false;
     m_process.reset();
+    m_reachTold = false;
 }
 
 void ScriptInterpreter::ScriptStep()
@@ -120,6 +122,8 @@ void ScriptInterpreter::RunScriptItem(Moment now)
     if (stopped(generation) || m_queue.empty() || outcome == Outcome::Holding)
         return;
     store::AddLog(ScriptLabel, m_queue.front().text(SCR::ACTION) + note);
+    if (m_queue.front().action() == Action::End)
+        m_reachTold = false;
     m_queue.pop_front();
 }
 
@@ -212,7 +216,7 @@ ScriptInterpreter::Outcome ScriptInterpreter::setFocus()
     debugMessage(QStringLiteral("Set Focus"), pattern);
     if (stopped(generation))
         return Outcome::Holding;
-    if (const platform::WindowId found = FindScriptWindow(m_s.windows, pattern)) {
+    if (const platform::WindowId found = findWindow(pattern)) {
         m_s.windows.activate(found);
         m_focused = found;
     } else
@@ -267,7 +271,7 @@ ScriptInterpreter::Outcome ScriptInterpreter::wait(Moment now)
             m_waitStart = now;
         }
         const bool untilGone = pattern.startsWith(u'~');
-        const platform::WindowId found = FindScriptWindow(m_s.windows, pattern);
+        const platform::WindowId found = findWindow(pattern);
         if (!found) {
             finished = untilGone;
         } else if (untilGone) {
@@ -356,8 +360,7 @@ ScriptInterpreter::Outcome ScriptInterpreter::ifLine(Moment now)
     const QueueEntry head = m_queue.front();
     bool holds = false;
     if (head.action() == Action::IfWindow) {
-        const bool exists =
-            FindScriptWindow(m_s.windows, head.text(SCR::WINDOWTITLETOCHECKFOR)) != 0;
+        const bool exists = findWindow(head.text(SCR::WINDOWTITLETOCHECKFOR)) != 0;
         holds = exists == head.text(SCR::WINDOWEXISTANCE).contains(u"Exists");
     } else {
         const bool reached = !(now < head.deadline);
@@ -369,6 +372,19 @@ ScriptInterpreter::Outcome ScriptInterpreter::ifLine(Moment now)
     }
     store::AddLog(ScriptLabel, head.text(SCR::ACTION));
     return skipBlock();
+}
+
+platform::WindowId ScriptInterpreter::findWindow(const QString &pattern)
+{
+    const platform::WindowId found = FindScriptWindow(m_s.windows, pattern);
+    // A window this desktop hides is never found: the log says so once a script, rather than
+    // leaving the script to wait without a word.
+    if (!found && !m_reachTold && m_s.reach != platform::WindowReach::All) {
+        m_reachTold = true;
+        for (const QString &line : windowReachLog(m_queue.front().text(SCR::ACTION), m_s.reach))
+            store::AddLog(ScriptLabel, line);
+    }
+    return found;
 }
 
 // Removes the If line at the head and its block, nested blocks included, up to the line that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopSession.h"
 #include "platform/WindowSystem.h"
 #include "scheduler/Launcher.h"
 #include "scheduler/ScriptRunner.h"
@@ -40,6 +41,9 @@ public:
         std::function<void(const QString &)> showStatus; // the run-status line
         QString terminator; // the program that ends processes by name; blank when missing
         bool debug = false; // show what window waits, focus changes and If lines decide
+        // The windows the desktop lets scripts reach: where some are hidden, a window search
+        // that finds nothing says why in the event log.
+        platform::WindowReach reach = platform::WindowReach::All;
     };
 
     explicit ScriptInterpreter(Services services);
@@ -69,6 +73,7 @@ private:
     Outcome waitForProgramEnd(Moment now);
     Outcome ifLine(Moment now);
     Outcome skipBlock();
+    platform::WindowId findWindow(const QString &pattern);
     void shiftLaterEntries(Moment now);
     void debugMessage(const QString &caption, const QString &text);
     bool stopped(quint64 generation) const { return generation != m_generation; }
@@ -89,6 +94,8 @@ private:
     Moment m_heldSince;
     // The window the script gave the focus to last.
     platform::WindowId m_focused = 0;
+    // Whether the running script was told which windows it cannot reach.
+    bool m_reachTold = false;
 };
 
 } // namespace script

@@ -4,6 +4,7 @@
 #include "script/KeyNames.h"
 #include "script/KeyPlan.h"
 #include "script/WindowFinder.h"
+#include "script/WindowReach.h"
 #include "store/Record.h"
 #include "store/tables/Scripting.h"
 
@@ -80,7 +81,10 @@ QStringList describeKeystrokes(const QString &keys, int burst)
     return told + flagged;
 }
 
-QString testLine(const store::Record &line, const QStringList &openTitles, int burst)
+namespace {
+
+// What the line would do now, whatever the desktop hides.
+QString toldOf(const store::Record &line, const QStringList &openTitles, int burst)
 {
     switch (script::actionOf(line.text(SCR::ACTION))) {
     case Action::SendKeystrokes: {
@@ -105,6 +109,16 @@ QString testLine(const store::Record &line, const QStringList &openTitles, int b
     default:
         return QString();
     }
+}
+
+} // namespace
+
+QString testLine(const store::Record &line, const QStringList &openTitles, int burst,
+                 platform::WindowReach reach)
+{
+    const QString told = toldOf(line, openTitles, burst);
+    const QString note = script::windowReachNote(reach);
+    return told.isEmpty() || note.isEmpty() ? told : told + QStringLiteral("\n\n") + note;
 }
 
 } // namespace script_ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopSession.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,9 @@ bool canTestLine(const store::Record &line);
 QStringList describeKeystrokes(const QString &keys, int burst);
 
 // The open windows whose titles a Wait, Set Focus or If Window line's pattern matches now,
-// front first; the keystrokes of a Send Keystrokes line as they will be sent.
-QString testLine(const store::Record &line, const QStringList &openTitles, int burst);
+// front first; the keystrokes of a Send Keystrokes line as they will be sent. Where the desktop
+// hides windows from scripts, which ones the line can reach, and why.
+QString testLine(const store::Record &line, const QStringList &openTitles, int burst,
+                 platform::WindowReach reach);
 
 } // namespace script_ui

@@ -1,8 +1,10 @@
 #include "script_ui/UpdateScripting.h"
 
+#include "platform/DesktopSession.h"
 #include "platform/WindowSystem.h"
 #include "script/Actions.h"
 #include "script/WindowFinder.h"
+#include "script/WindowReach.h"
 #include "script_ui/ActionHelp.h"
 #include "script_ui/ScriptLineTest.h"
 #include "script_ui/ScriptingStartProgramAdvanced.h"
@@ -256,6 +258,13 @@ ScriptLineForm::ScriptLineForm(store::RecordContext &ctx, platform::WindowSystem
     layout->addWidget(m_action->widget());
     layout->addWidget(m_pages->tabs());
     layout->addWidget(helpBox);
+    if (const QString note = script::windowReachNote(platform::desktopSession().reach());
+        !note.isEmpty()) {
+        auto *reachNote = new QLabel(note);
+        reachNote->setObjectName(QStringLiteral("windowReach"));
+        reachNote->setWordWrap(true);
+        layout->addWidget(reachNote);
+    }
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addWidget(m_test);
     buttonRow->addWidget(buttons, 1);
@@ -433,7 +442,8 @@ void ScriptLineForm::testLine()
 {
     takeShownPage();
     m_ctx.messages().inform(QStringLiteral("Test This Line"),
-                            script_ui::testLine(m_line, openTitles(), store::settings().burstSize));
+                            script_ui::testLine(m_line, openTitles(), store::settings().burstSize,
+                                                platform::desktopSession().reach()));
 }
 
 void ScriptLineForm::browseProgram()

@@ -103,8 +103,8 @@ private:
 void TestInterpreter::initTestCase()
 {
     m_display = std::make_unique<PrivateDisplay>(true);
-    m_windows = platform::createWindowSystem(m_display->name());
-    m_keys = platform::createKeyInjector(m_display->name());
+    m_windows = platform::createX11WindowSystem(m_display->name());
+    m_keys = platform::createX11KeyInjector(m_display->name());
     QVERIFY(m_windows->isAvailable());
 }
 
@@ -163,7 +163,7 @@ void TestInterpreter::scriptsQueuedTogetherNeverOverlap()
 void TestInterpreter::keysNobodyTypedAreLogged()
 {
     // Where keystrokes cannot be sent at all (no display), the log says what was not typed.
-    const auto keys = platform::createKeyInjector(QStringLiteral(":no-such-display"));
+    const auto keys = platform::createX11KeyInjector(QStringLiteral(":no-such-display"));
     QVERIFY(!keys->isAvailable());
     ScriptRun run(*m_windows, *keys);
     run.queue(1, {"Send Keystrokes|Grüße[Enter]"});

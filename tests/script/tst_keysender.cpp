@@ -84,8 +84,8 @@ void TestKeySender::init()
 {
     QFETCH_GLOBAL(bool, windowManager);
     m_display = std::make_unique<PrivateDisplay>(windowManager);
-    m_windows = createWindowSystem(m_display->name());
-    m_keys = createKeyInjector(m_display->name());
+    m_windows = createX11WindowSystem(m_display->name());
+    m_keys = createX11KeyInjector(m_display->name());
     QVERIFY(m_keys->isAvailable());
 }
 

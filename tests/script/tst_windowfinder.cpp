@@ -81,7 +81,7 @@ void TestWindowFinder::init()
         return;
     QFETCH_GLOBAL(bool, windowManager);
     m_display = std::make_unique<PrivateDisplay>(windowManager);
-    m_windows = platform::createWindowSystem(m_display->name());
+    m_windows = platform::createX11WindowSystem(m_display->name());
     QVERIFY(m_windows->isAvailable());
 }
 

@@ -234,7 +234,9 @@ void TestScriptLines::windowsAPatternFindsNow()
     QFETCH(QString, line);
     const Record record = makeRecord(TableId::Scripting, scriptLine(1, 1, line));
     QVERIFY(canTestLine(record));
-    QTEST(testLine(record, {"Untitled - Editor", "Mail", "Untitled - Notes"}, 7), "told");
+    QTEST(testLine(record, {"Untitled - Editor", "Mail", "Untitled - Notes"}, 7,
+                   platform::WindowReach::All),
+          "told");
 }
 
 QTEST_MAIN(TestScriptLines)

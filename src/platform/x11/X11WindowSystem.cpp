@@ -330,7 +330,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowSystem> createWindowSystem(const QString &display)
+std::unique_ptr<WindowSystem> createX11WindowSystem(const QString &display)
 {
     const QByteArray name = display.toLocal8Bit();
     Display *d = XOpenDisplay(display.isEmpty() ? nullptr : name.constData());

@@ -1,7 +1,7 @@
 #include "platform/KeyInjector.h"
 #include "platform/x11/CurrentKeyboard.h"
+#include "platform/xkb/VirtualKeys.h"
 
-#include <QHash>
 #include <QLoggingCategory>
 #include <QThread>
 
@@ -18,9 +18,15 @@ namespace platform {
 
 namespace {
 
-constexpr int ShiftBit = 0x100;
-constexpr int CtrlBit = 0x200;
-constexpr int AltBit = 0x400;
+using xkb::AltBit;
+using xkb::CtrlBit;
+using xkb::isDoubleClick;
+using xkb::isKeypadDigit;
+using xkb::isMouseCode;
+using xkb::keysymOfCharacter;
+using xkb::keysymOfCode;
+using xkb::ShiftBit;
+
 // How long a client takes to read a changed key mapping (measured: 1 ms lost characters,
 // 10 ms did not).
 constexpr unsigned long RemapSettleMs = 20;
@@ -29,32 +35,6 @@ constexpr unsigned long RemapSettleMs = 20;
 // is lent, and only after this long.
 constexpr unsigned long ReclaimSettleMs = 300;
 constexpr size_t LevelsPerSpareKey = 2;
-
-bool isKeypadDigit(int vk)
-{
-    return (vk >= 0x60 && vk <= 0x69) || vk == 0x6E;
-}
-
-// The keys the virtual-key codes name on this desktop.
-KeySym keysymOfCode(int vk)
-{
-    if (vk >= 0x30 && vk <= 0x39)
-        return XK_0 + KeySym(vk - 0x30);
-    if (vk >= 0x41 && vk <= 0x5A)
-        return XK_a + KeySym(vk - 0x41);
-    if (vk >= 0x60 && vk <= 0x69)
-        return XK_KP_0 + KeySym(vk - 0x60);
-    if (vk >= 0x70 && vk <= 0x7B)
-        return XK_F1 + KeySym(vk - 0x70);
-    static const QHash<int, KeySym> named{
-        {0x08, XK_BackSpace},   {0x09, XK_Tab},        {0x0D, XK_Return},      {0x13, XK_Pause},
-        {0x14, XK_Caps_Lock},   {0x1B, XK_Escape},     {0x20, XK_space},       {0x21, XK_Prior},
-        {0x22, XK_Next},        {0x23, XK_End},        {0x24, XK_Home},        {0x25, XK_Left},
-        {0x26, XK_Up},          {0x27, XK_Right},      {0x28, XK_Down},        {0x2C, XK_Print},
-        {0x2D, XK_Insert},      {0x2E, XK_Delete},     {0x6A, XK_KP_Multiply}, {0x6B, XK_KP_Add},
-        {0x6D, XK_KP_Subtract}, {0x6E, XK_KP_Decimal}, {0x6F, XK_KP_Divide}};
-    return named.value(vk, NoSymbol);
-}
 
 class Unavailable final : public KeyInjector {
 public:
@@ -95,11 +75,11 @@ public:
     void pressKey(int code) override
     {
         const int vk = code & 0xFF;
-        if (vk == 1 || vk == 2 || vk == 3 || vk == 5 || vk == 6 || vk == 7) {
+        if (isMouseCode(vk)) {
             holdModifiers(code, true);
             // X numbers the buttons left 1, middle 2, right 3.
             const unsigned button = (vk % 4) == 1 ? 1 : (vk % 4) == 2 ? 3 : 2;
-            for (int click = 0; click < (vk >= 5 ? 2 : 1); ++click) {
+            for (int click = 0; click < (isDoubleClick(vk) ? 2 : 1); ++click) {
                 XTestFakeButtonEvent(m_display, button, True, CurrentTime);
                 XTestFakeButtonEvent(m_display, button, False, CurrentTime);
             }
@@ -108,7 +88,7 @@ public:
             return;
         }
         readKeyboard();
-        const auto symbol = xkb_keysym_t(keysymOfCode(vk));
+        const xkb_keysym_t symbol = keysymOfCode(vk);
         if (isKeypadDigit(vk)) {
             pressKeypadDigit(code, symbol);
             return;
@@ -144,7 +124,7 @@ public:
             std::vector<xkb_keysym_t> missing;
             qsizetype end = next;
             for (; end < characters.size(); ++end) {
-                const xkb_keysym_t symbol = keysymOf(characters[end]);
+                const xkb_keysym_t symbol = keysymOfCharacter(characters[end]);
                 if (symbol == XKB_KEY_NoSymbol || m_keyboard->chordFor(symbol) ||
                     std::find(missing.begin(), missing.end(), symbol) != missing.end())
                     continue;
@@ -156,7 +136,7 @@ public:
             }
             const bool caps = bind(missing, spare);
             for (; next < end; ++next) {
-                const auto chord = m_keyboard->chordFor(keysymOf(characters[next]));
+                const auto chord = m_keyboard->chordFor(keysymOfCharacter(characters[next]));
                 if (chord)
                     type(*chord);
                 else
@@ -190,11 +170,6 @@ private:
         XTestFakeKeyEvent(m_display, chord.key, False, CurrentTime);
         for (auto key = chord.held.rbegin(); key != chord.held.rend(); ++key)
             XTestFakeKeyEvent(m_display, *key, False, CurrentTime);
-    }
-
-    static xkb_keysym_t keysymOf(char32_t c)
-    {
-        return c == U'\n' ? XKB_KEY_Return : c == U'\t' ? XKB_KEY_Tab : xkb_utf32_to_keysym(c);
     }
 
     // Binds the keysyms to spare keys. Caps Lock, when locked, is let go meanwhile: a bound
@@ -284,7 +259,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<KeyInjector> createKeyInjector(const QString &display)
+std::unique_ptr<KeyInjector> createX11KeyInjector(const QString &display)
 {
     const QByteArray name = display.toLocal8Bit();
     Display *d = XOpenDisplay(display.isEmpty() ? nullptr : name.constData());
