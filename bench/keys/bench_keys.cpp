@@ -1,9 +1,12 @@
-// Times the keystroke sender on the display in $DISPLAY (a private Xvfb is best: the keys go
-// to whatever has the focus there) with a US and a German layout: how long one round's chunk
-// of text takes to send, and the characters per second that gives, against the pace the
-// settings ask for (a chunk of "burst" characters every "delay" hundredths of a second). A
-// character the layout lacks is bound to a spare key for a moment; it must cost that chunk
-// alone, not the rest.
+// Times the keystroke sender on the desktop it finds (a private one is best: the keys go to
+// whatever has the focus there): how long one round's chunk of text takes to send, and the
+// characters per second that gives, against the pace the settings ask for (a chunk of "burst"
+// characters every "delay" hundredths of a second).
+// On X11 (XTest) with a US and a German layout: a character the layout lacks is bound to a
+// spare key for a moment; it must cost that chunk alone, not the rest.
+// On a Wayland compositor's virtual keyboard, whose layout is the program's own: a chunk with
+// characters the layout has no key for yet sends a new layout first.
+#include "platform/DesktopSession.h"
 #include "platform/KeyInjector.h"
 #include "store/Settings.h"
 
@@ -47,15 +50,13 @@ Figures measure(platform::KeyInjector &keys, const QString &text, int burst)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_keys needs an X display (DISPLAY), e.g. under xvfb-run\n");
-        return 1;
-    }
     const auto keys = platform::createKeyInjector();
     if (!keys->isAvailable()) {
-        std::fprintf(stderr, "no XTest on this display\n");
+        std::fprintf(stderr, "bench_keys needs a desktop that takes keystrokes: an X display "
+                             "with XTest, or a Wayland compositor with a virtual keyboard\n");
         return 1;
     }
+    const bool wayland = platform::desktopSession().compositorTakesKeys;
     const store::Settings settings;
     const int burst = settings.burstSize;
     const double pace = burst / (settings.scriptingDelay / 100.0);
@@ -67,10 +68,14 @@ int main(int argc, char **argv)
         {"ASCII", QStringLiteral("The quick brown fox jumps over the lazy dog, 42 times!")},
         {"German", QStringLiteral("Grüße aus Köln: Äpfel, Öl und Straßenbahn für 5 €")},
         {"one missing in 50", QStringLiteral("Meeting at noon in room B2, bring the notes ☺ ok")},
+        {"Cyrillic", QStringLiteral("Привет, мир! Съешь же ещё этих мягких булок, да выпей")},
     };
-    for (const char *layout : {"us", "de"}) {
-        QProcess::execute(QStringLiteral("setxkbmap"),
-                          {QStringLiteral("-layout"), QString::fromLatin1(layout)});
+    const std::vector<const char *> layouts =
+        wayland ? std::vector<const char *>{"wayland"} : std::vector<const char *>{"us", "de"};
+    for (const char *layout : layouts) {
+        if (!wayland)
+            QProcess::execute(QStringLiteral("setxkbmap"),
+                              {QStringLiteral("-layout"), QString::fromLatin1(layout)});
         for (const auto &[name, text] : texts) {
             const Figures f = measure(*keys, text, burst);
             std::printf("%-8s %-28s %9.2f ms %9.2f ms %14.0f\n", layout, name, f.medianMs,

@@ -32,11 +32,13 @@ inline FieldValues scriptLine(qint64 task, qint64 sequence, const QString &writt
 }
 
 // An interpreter over a data folder of its own, with a clock the test moves, the launcher,
-// the event log and the desktop of the given window system and key injector.
+// the event log and the desktop of the given window system and key injector (which reach the
+// windows given).
 class ScriptRun final {
 public:
     ScriptRun(platform::WindowSystem &windows, platform::KeyInjector &keys, bool debug = false,
-              const QString &terminator = QString())
+              const QString &terminator = QString(),
+              platform::WindowReach reach = platform::WindowReach::All)
         : m_ctx(m_data.store()), m_launcher(m_data.messages()), m_log(m_data.store(), clock)
     {
         store::settings() = store::Settings();
@@ -54,7 +56,8 @@ public:
                 {},
                 [this](const QString &status) { statuses << status; },
                 terminator,
-                debug});
+                debug,
+                reach});
         m_launcher.setScriptQueue(interpreter.get());
     }
     ~ScriptRun()
