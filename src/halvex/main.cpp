@@ -3,6 +3,7 @@
 #include "ProcessList.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -32,8 +33,16 @@ QString errorName(int error)
     return QString::fromLocal8Bit(std::strerror(error)).toUpper();
 }
 
+// A Wayland compositor's socket, or an X display that answers.
 bool displayAvailable()
 {
+    if (const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY"); !wayland.isEmpty()) {
+        const QString socket = wayland.startsWith(u'/')
+                                   ? wayland
+                                   : qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + wayland;
+        if (QFileInfo(socket).exists())
+            return true;
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
     Display *display = XOpenDisplay(nullptr);

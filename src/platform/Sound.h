@@ -30,8 +30,9 @@ QString themeSoundFile(const QString &name);
 // blank when it cannot be written.
 QString ownAlarmToneFile();
 
-// Rings the display's bell ("BEEP"); nothing where the display has none.
-void desktopBell();
+// Rings the X display's bell ("BEEP"); false where the program's windows are on no X display
+// (a Wayland desktop's own), which has no bell to ring.
+bool desktopBell();
 
 // The desktop's sound output through Qt Multimedia.
 std::unique_ptr<SoundPlayer> createSoundPlayer();

@@ -91,7 +91,8 @@ void TestHelp::searchListsThePagesWithEveryWord_data()
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("words on one page, in any case")
         << "ASTERISK title" << QStringList{"scripts.html"};
-    QTest::newRow("a word of several pages") << "Wayland" << QStringList{"troubleshooting.html"};
+    QTest::newRow("a word of several pages")
+        << "Wayland" << QStringList{"scripts.html", "troubleshooting.html"};
     QTest::newRow("every word must be there") << "asterisk holiday" << QStringList{};
 }
 

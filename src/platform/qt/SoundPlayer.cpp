@@ -52,26 +52,25 @@ class LoadingSoundPlayer final : public SoundPlayer {
 public:
     bool play(const QString &file) override
     {
-        if (file.trimmed().compare(QLatin1String("BEEP"), Qt::CaseInsensitive) == 0) {
-            desktopBell();
-            return true;
-        }
+        // A Wayland desktop has no bell for programs to ring: the sound theme's bell rings.
+        if (file.trimmed().compare(QLatin1String("BEEP"), Qt::CaseInsensitive) == 0)
+            return desktopBell() || playThemed(QStringLiteral("bell"), QString());
         if (file == DesktopAlarmSound)
-            return playDesktopAlarm();
+            return playThemed(DesktopAlarmSound, ownAlarmToneFile());
         return playWave(file);
     }
 
 private:
-    // The theme's sound is Ogg Vorbis, which only a media player decodes; where it cannot
-    // (no such decoder here), the program's own tone plays instead.
-    bool playDesktopAlarm()
+    // The theme's sounds are Ogg Vorbis, which only a media player decodes; where it cannot
+    // (no such decoder here), the fallback WAV file plays instead, if there is one.
+    bool playThemed(const QString &name, const QString &fallback)
     {
-        const QString themed = themeSoundFile(DesktopAlarmSound);
+        const QString themed = themeSoundFile(name);
         if (themed.isEmpty() || isWave(themed))
-            return playWave(themed.isEmpty() ? ownAlarmToneFile() : themed);
+            return playWave(themed.isEmpty() ? fallback : themed);
         SoundOutput *out = output(themed);
         if (out)
-            out->playMedia(themed, ownAlarmToneFile());
+            out->playMedia(themed, fallback);
         return out;
     }
 

@@ -6,13 +6,14 @@
 
 namespace platform {
 
-void desktopBell()
+bool desktopBell()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
-        return;
+        return false;
     XBell(x11->display(), 0);
     XFlush(x11->display());
+    return true;
 }
 
 } // namespace platform
