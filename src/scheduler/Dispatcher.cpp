@@ -227,10 +227,7 @@ bool Dispatcher::DispatchTask(const Task &due)
     bool skipped = false;
     bool alarmPlayed = false;
     if (!task.skipNextTime) {
-        if (((showsMessage(task.kind) && !m_s.settings.useModalMessage) ||
-             m_s.settings.maximizeOnRun) &&
-            m_s.frameMinimised && m_s.frameMinimised() && m_s.restoreFrame)
-            m_s.restoreFrame();
+        bringFrameUp(task);
         if (task.skipIfMissed && tenMinutesLate(task, m_s.clock.now())) {
             skipped = true;
         } else if (asksFirst(task, now().date)) {
@@ -350,8 +347,19 @@ bool Dispatcher::historyCheck()
     return true;
 }
 
+void Dispatcher::bringFrameUp(const Task &task)
+{
+    if (((showsMessage(task.kind) && !m_s.settings.useModalMessage) ||
+         m_s.settings.maximizeOnRun) &&
+        m_s.frameMinimised && m_s.frameMinimised() && m_s.restoreFrame)
+        m_s.restoreFrame();
+}
+
 void Dispatcher::RunTaskNow(const Task &task)
 {
+    // Asked for from the command line or the bus while the frame is in the tray, the message
+    // would open in a hidden frame, unseen.
+    bringFrameUp(task);
     playAlarm(task);
     bool skipped = false;
     askToRun(task, &skipped, false);

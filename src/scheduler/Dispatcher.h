@@ -76,6 +76,9 @@ private:
     // The missed-task question, or else the confirmation; a No marks the run skipped.
     void askToRun(const Task &task, bool *skipped, bool log);
     void playAlarm(const Task &task);
+    // A message shows in the frame's area, and Maximize on Run asks for the frame: a frame in
+    // the tray or minimised comes up first.
+    void bringFrameUp(const Task &task);
     // `script`: the task's lines read before it was written, when they are to be run.
     void perform(const Task &task, bool startProgram,
                  const std::optional<std::vector<store::Record>> &script = std::nullopt);

@@ -122,6 +122,8 @@ private slots:
     void warningWithADateButNoTime();
     void warningReachesBackOverMidnight();
     void historyExpires();
+    void messageBringsTheFrameUp_data();
+    void messageBringsTheFrameUp();
     void runTaskNowLeavesTheScheduleAlone();
     void performedShiftedCopyIsUnlinked();
     void unwrittenMessageShowsTheDescription();
@@ -492,6 +494,30 @@ void TestDispatcher::historyExpires()
     m_rig->clock.set(QDateTime(Today.addDays(1), QTime(9, 0)));
     QVERIFY(m_rig->dispatcher.historyCheck());
     QCOMPARE(ids(), QVariantList());
+}
+
+void TestDispatcher::messageBringsTheFrameUp_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("runNow"); // else due
+    QTest::addColumn<int>("restored");
+    QTest::newRow("a due message") << "Display Message" << false << 1;
+    QTest::newRow("a message run now") << "Display Message" << true << 1;
+    QTest::newRow("a program run now") << "Run Program" << true << 0;
+}
+
+void TestDispatcher::messageBringsTheFrameUp()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, runNow);
+    addTask({{SCH::ID, 1}, {SCH::TaskType, type}, {SCH::Description, "Zahnarzt"}});
+    m_rig->frameDown = true;
+    if (runNow)
+        m_rig->dispatcher.RunTaskNow(scheduler::taskFromRecord(task(1)));
+    else
+        QVERIFY(m_rig->tick());
+    QTEST(m_rig->frameRestored, "restored");
+    QCOMPARE(m_rig->reminders.shown.size(), size_t(type == "Display Message"));
 }
 
 void TestDispatcher::runTaskNowLeavesTheScheduleAlone()

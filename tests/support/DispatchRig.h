@@ -72,7 +72,15 @@ struct DispatchRig {
     RecordingReminders reminders;
     store::Settings settings;
     scheduler::Launcher launcher{data.messages()};
-    scheduler::Dispatcher dispatcher{
-        {ctx, settings, clock, sound, launcher, reminders, nullptr, nullptr, nullptr}};
+    // The frame as the dispatcher sees it: down (in the tray or minimised), and how often it
+    // was brought up.
+    bool frameDown = false;
+    int frameRestored = 0;
+    scheduler::Dispatcher dispatcher{{ctx, settings, clock, sound, launcher, reminders, nullptr,
+                                      [this] {
+                                          ++frameRestored;
+                                          frameDown = false;
+                                      },
+                                      [this] { return frameDown; }}};
     store::EventLog log{data.store(), clock};
 };
