@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -189,10 +190,15 @@ const QString StagingMark = QStringLiteral(".new-");
 void removeStaleStagings(const QString &folder, const QStringList &files)
 {
     const QDir dir(folder);
-    QStringList patterns;
-    for (const QString &file : files)
-        patterns << file + StagingMark + QLatin1Char('*');
-    for (const QString &name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) {
+    // Compared by hand: name filters would bring in the regular expression engine for it.
+    const auto isStaging = [&files](const QString &name) {
+        return std::any_of(files.begin(), files.end(), [&name](const QString &file) {
+            return name.startsWith(file + StagingMark, Qt::CaseInsensitive);
+        });
+    };
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!isStaging(name))
+            continue;
         bool isNumber = false;
         const qint64 pid =
             name.mid(name.lastIndexOf(StagingMark) + StagingMark.size()).toLongLong(&isNumber);

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -41,6 +42,7 @@ private slots:
     void bulkTransactionGivesWayToAnotherWriter();
     void missingFileWithoutCreateEnds();
     void tagTableIsAWorkTable();
+    void stagingsOfDeadStartsAreRemoved();
 };
 
 void TestOpenTable::freshStartCreatesEveryTable()
@@ -451,4 +453,25 @@ void TestOpenTable::tagTableIsAWorkTable()
 }
 
 QTEST_GUILESS_MAIN(TestOpenTable)
+void TestOpenTable::stagingsOfDeadStartsAreRemoved()
+{
+    // A process that has ended, and this one, which is alive.
+    QProcess ended;
+    ended.start("true");
+    QVERIFY(ended.waitForStarted());
+    const QString dead = QString::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    const QString alive = QString::number(QCoreApplication::applicationPid());
+    QTemporaryDir dir;
+    const QStringList names{"TL97.TPS.new-" + dead, "tl97.tps.new-" + dead, "TL97.TPS.new-" + alive,
+                            "TL97.TPS.new-x", "Notes.TPS.new-" + dead};
+    for (const QString &name : names) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    store::schema::removeStaleStagings(dir.path(), {"TL97.TPS"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Notes.TPS.new-" + dead, "TL97.TPS.new-" + alive, "TL97.TPS.new-x"}));
+}
+
 #include "tst_opentable.moc"
