@@ -24,7 +24,6 @@ bool waylandNamed()
 DesktopSession probe()
 {
     DesktopSession session;
-    session.x11 = createX11WindowSystem()->isAvailable();
     if (waylandNamed()) {
         if (const auto connection = wayland::Connection::open()) {
             session.wayland = true;
@@ -32,6 +31,10 @@ DesktopSession probe()
             session.compositorTakesKeys = connection->keyboardManager() && connection->seat();
         }
     }
+    // Beside a compositor, whether XWayland answers decides which windows scripts reach; an X11
+    // desktop's own server is asked by the backends themselves.
+    session.x11 = !qEnvironmentVariableIsEmpty("DISPLAY") &&
+                  (!session.wayland || createX11WindowSystem()->isAvailable());
     qCInfo(lcSession) << "Wayland:" << session.wayland << "X11:" << session.x11
                       << "windows listed:" << session.compositorListsWindows
                       << "virtual keyboard:" << session.compositorTakesKeys;

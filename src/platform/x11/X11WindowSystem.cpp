@@ -1,4 +1,5 @@
 #include "platform/WindowSystem.h"
+#include "platform/x11/OpenDisplay.h"
 
 #include <QLoggingCategory>
 
@@ -332,8 +333,7 @@ private:
 
 std::unique_ptr<WindowSystem> createX11WindowSystem(const QString &display)
 {
-    const QByteArray name = display.toLocal8Bit();
-    Display *d = XOpenDisplay(display.isEmpty() ? nullptr : name.constData());
+    Display *d = x11::openDisplay(display);
     if (!d) {
         qCInfo(lcWindows) << "no X display: other windows cannot be found or focused";
         return std::make_unique<Unavailable>();

@@ -1,5 +1,6 @@
 #include "platform/KeyInjector.h"
 #include "platform/x11/CurrentKeyboard.h"
+#include "platform/x11/OpenDisplay.h"
 #include "platform/xkb/VirtualKeys.h"
 
 #include <QLoggingCategory>
@@ -261,8 +262,7 @@ private:
 
 std::unique_ptr<KeyInjector> createX11KeyInjector(const QString &display)
 {
-    const QByteArray name = display.toLocal8Bit();
-    Display *d = XOpenDisplay(display.isEmpty() ? nullptr : name.constData());
+    Display *d = x11::openDisplay(display);
     int event = 0;
     int error = 0;
     int major = 0;
