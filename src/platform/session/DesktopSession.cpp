@@ -13,8 +13,8 @@ namespace platform {
 
 namespace {
 
-// Whether WAYLAND_DISPLAY or the session's type names a Wayland session; a program started
-// from a Wayland terminal into an X11 session's display is no such case.
+// Whether this is a Wayland session: WAYLAND_DISPLAY names the compositor's socket, or the
+// login manager says so (the socket then has its default name).
 bool waylandNamed()
 {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
