@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     // the window list knows the program's own windows by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tallimer97.Tallimer97"));
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(toolkit::ownIcon("tallimer97"));
+    QApplication::setWindowIcon(toolkit::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = dataFolder(options);
     if (const QString problem = store::useDataFolder(folder); !problem.isEmpty()) {

@@ -40,14 +40,6 @@ using store::TableId;
 
 namespace {
 
-// A label lays itself out and tells assistive technology again even for the text it already
-// shows; the tick sets the same texts again and again.
-void showText(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
 constexpr int FirstTickMs = 1000;
 constexpr int ScriptTickMs = 500;
 constexpr int IdleTickMs = 1250;
@@ -99,24 +91,12 @@ private:
 
 Frame::Frame(store::Store &store, const store::Clock &clock, platform::SoundPlayer &sound,
              scheduler::Launcher &launcher)
-    : m_store(store), m_clock(clock), m_ctx(store), m_area(new QMdiArea(this)),
-      m_tray(new QSystemTrayIcon(clockIcon(0), this)), m_trayMenu(new QMenu(this)),
-      m_timer(new QTimer(this)),
-      m_reminders(MessageServices{store, clock, sound, launcher, m_area, &m_notices})
+    : m_store(store), m_clock(clock), m_ctx(store), m_tray(new QSystemTrayIcon(clockIcon(0), this)),
+      m_trayMenu(new QMenu(this)), m_timer(new QTimer(this)),
+      m_reminders(
+          MessageServices{store, clock, sound, launcher, [this] { return area(); }, &m_notices})
 {
     setObjectName(text(Section));
-    setWindowIcon(toolkit::ownIcon("tallimer97"));
-    setCentralWidget(m_area);
-    new toolkit::ChildWindowAccelerators(m_area);
-    new toolkit::FormPageKeys(m_area);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    for (QLabel *&zone : m_zones) {
-        zone = new QLabel(this);
-        zone->setContentsMargins(6, 0, 6, 0);
-        statusBar()->addPermanentWidget(zone);
-    }
-    connect(statusBar(), &QStatusBar::messageChanged, this, &Frame::makeRoomForTip);
     m_tray->setToolTip(text(FirstTip));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_trayMenu, &QMenu::aboutToShow, this, &Frame::buildTrayMenu);
@@ -155,14 +135,60 @@ void Frame::start(bool minimized)
     setWindowTitle(text(BaseTitle) + u' ' + text(Version));
     store::PutConfig(m_ctx, QStringLiteral("Version"), text(Version));
     store::LoadSettings(m_ctx);
-    buildMenus();
-    buildToolbar();
     const QSize room = screen()->availableGeometry().size() - QSize(40, 80);
     resize(FirstSize.boundedTo(room).expandedTo(SmallestFirstSize.boundedTo(room)));
     toolkit::WindowPositions(m_store.folder()).restore(this, text(Section), true);
     const store::Settings &s = store::settings();
-    show();
     m_opened = true;
+    m_startUpWindowsDue = true;
+    // Started into a tray that is there, the frame is not built or shown until it is called
+    // back: an idle tray keeps no menus, fonts or start-up windows.
+    const bool straightToTray =
+        (minimized || s.startUpMinimized) && !s.noTray && QSystemTrayIcon::isSystemTrayAvailable();
+    if (straightToTray) {
+        m_tray->show();
+        m_inTray = true;
+    } else {
+        show();
+        if (minimized || s.startUpMinimized)
+            showMinimized();
+    }
+    store::AddLog(QStringLiteral("Started"), windowTitle());
+    m_timer->start(FirstTickMs);
+}
+
+QMdiArea *Frame::area()
+{
+    if (m_area)
+        return m_area;
+    m_area = new QMdiArea(this);
+    setCentralWidget(m_area);
+    new toolkit::ChildWindowAccelerators(m_area);
+    new toolkit::FormPageKeys(m_area);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return m_area;
+}
+
+void Frame::setVisible(bool visible)
+{
+    if (visible && !m_furnished) {
+        m_furnished = true;
+        area();
+        buildStatusBar();
+        buildMenus();
+        buildToolbar();
+    }
+    QMainWindow::setVisible(visible);
+    if (visible && m_startUpWindowsDue) {
+        m_startUpWindowsDue = false;
+        openStartUpWindows();
+    }
+}
+
+void Frame::openStartUpWindows()
+{
+    const store::Settings &s = store::settings();
     const std::pair<bool, Command> startUp[] = {{s.startUpContacts, Command::Contacts},
                                                 {s.startUpClipboardSaver, Command::ClipboardSaver},
                                                 {s.startUpToDo, Command::ToDoList},
@@ -171,10 +197,27 @@ void Frame::start(bool minimized)
         if (wanted && m_handlers.count(command))
             run(command);
     }
-    if (minimized || s.startUpMinimized)
-        showMinimized();
-    store::AddLog(QStringLiteral("Started"), windowTitle());
-    m_timer->start(FirstTickMs);
+}
+
+void Frame::buildStatusBar()
+{
+    for (int i = 0; i < ZoneCount; ++i) {
+        m_zones[i] = new QLabel(m_zoneTexts[i], this);
+        m_zones[i]->setContentsMargins(6, 0, 6, 0);
+        statusBar()->addPermanentWidget(m_zones[i]);
+    }
+    connect(statusBar(), &QStatusBar::messageChanged, this, &Frame::makeRoomForTip);
+}
+
+void Frame::showZone(int zone, const QString &text)
+{
+    // A label lays itself out and tells assistive technology again even for the text it
+    // already shows; the tick sets the same texts again and again.
+    if (m_zoneTexts[zone] == text)
+        return;
+    m_zoneTexts[zone] = text;
+    if (m_zones[zone])
+        m_zones[zone]->setText(text);
 }
 
 void Frame::buildMenus()
@@ -254,7 +297,7 @@ QString Frame::scriptIndicator() const
 
 void Frame::showScriptStatus(const QString &status)
 {
-    m_zones[0]->setText(status);
+    showZone(0, status);
     m_nextShown.reset();
 }
 
@@ -289,15 +332,15 @@ void Frame::run(Command command)
         toolkit::openHelp(QLatin1String(toolkit::HowToUseHelpPage));
         return;
     case Command::Tile:
-        toolkit::tileToFit(m_area);
+        toolkit::tileToFit(area());
         return;
     case Command::Cascade:
-        m_area->cascadeSubWindows();
+        area()->cascadeSubWindows();
         return;
     case Command::ArrangeIcons: {
         // Minimised windows in a row along the bottom.
         int x = 0;
-        for (QMdiSubWindow *w : m_area->subWindowList()) {
+        for (QMdiSubWindow *w : area()->subWindowList()) {
             if (!w->isMinimized())
                 continue;
             w->move(x, m_area->viewport()->height() - w->height());
@@ -409,7 +452,9 @@ void Frame::makeRoomForTip(const QString &tip)
 
 QString Frame::statusZone(int zone) const
 {
-    return zone >= 2 && zone <= 4 ? m_zones[zone - 2]->text() : statusBar()->currentMessage();
+    if (zone >= 2 && zone <= 4)
+        return m_zoneTexts[zone - 2];
+    return m_furnished ? statusBar()->currentMessage() : QString();
 }
 
 void Frame::tick()
@@ -431,12 +476,13 @@ void Frame::tick()
         }
     } else {
         setWindowTitle(text(BaseTitle) + QStringLiteral(" (Inactive)"));
-        showText(m_zones[0], QStringLiteral("Inactive"));
+        showZone(0, QStringLiteral("Inactive"));
         m_nextShown.reset();
         next = InactiveTickMs;
     }
-    if (m_scriptIndicator)
-        showText(m_scriptIndicator, stepping ? QStringLiteral("*") : QString());
+    const QString indicator = stepping ? QStringLiteral("*") : QString();
+    if (m_scriptIndicator && m_scriptIndicator->text() != indicator)
+        m_scriptIndicator->setText(indicator);
     // A tray that comes after the frame was minimised (a session's panel that starts late)
     // takes it in then.
     if (!m_inTray && isMinimized() && !store::settings().noTray)
@@ -449,8 +495,8 @@ void Frame::tick()
         const QDateTime now = m_clock.now();
         const qint64 today = store::dates::dayNumber(now.date());
         m_notices.tellToday(today);
-        m_zones[1]->setText(store::pictures::longDate(today));
-        m_zones[2]->setText(store::pictures::formatTime(now.time()));
+        showZone(1, store::pictures::longDate(today));
+        showZone(2, store::pictures::formatTime(now.time()));
     }
     // Started again only for another pace: restarting a timer costs more than the idle tick.
     if (m_timer->interval() != next)
@@ -514,11 +560,11 @@ void Frame::showNextTask(const std::optional<scheduler::Task> &next)
     if (!next) {
         setWindowTitle(text(BaseTitle));
         if (nextShown)
-            showText(m_zones[0], QString());
+            showZone(0, QString());
     } else {
         setWindowTitle(minimised ? minimisedCaption(*next) : text(BaseTitle));
         if (nextShown)
-            showText(m_zones[0], QStringLiteral("Next: ") + next->description);
+            showZone(0, QStringLiteral("Next: ") + next->description);
     }
     if (!store::settings().noTray && m_tray->toolTip() != windowTitle().left(TipChars))
         m_tray->setToolTip(windowTitle().left(TipChars));
@@ -596,7 +642,9 @@ void Frame::restoreFromTray()
         return;
     m_tray->hide();
     m_inTray = false;
-    m_restoring = true;
+    // Only a frame hidden while minimised may be mapped minimised again; one that started in
+    // the tray has never been mapped.
+    m_restoring = isMinimized();
     showNormal();
     raise();
     activateWindow();
@@ -622,7 +670,8 @@ void Frame::closeEvent(QCloseEvent *event)
     }
     m_closed = true;
     m_timer->stop();
-    m_area->closeAllSubWindows();
+    if (m_area)
+        m_area->closeAllSubWindows();
     if (m_opened)
         toolkit::WindowPositions(m_store.folder()).save(this, text(Section));
     m_tray->hide();

@@ -59,13 +59,16 @@ public:
     void setIdleWork(std::function<void()> work) { m_idleWork = std::move(work); }
     // Work at the start of every tick, active or not (the clipboard capture).
     void setEveryTick(std::function<void()> work) { m_everyTick = std::move(work); }
-    // Builds the menus, restores the frame's place, shows it (or puts it in the tray) and
-    // starts the timer; the first tick comes a second later.
-    // Shows the frame and what the settings open with it; minimised to the tray when told so
-    // (started with the session) or when the settings say so.
+    // Restores the frame's place, shows it with the windows the settings open with it (or puts
+    // it in the tray) and starts the timer; the first tick comes a second later. Minimised to
+    // the tray when told so (started with the session) or when the settings say so.
     void start(bool minimized = false);
+    // The area, the menus, the toolbar and the status bar are built, and the start-up windows
+    // opened, when the frame is first shown.
+    void setVisible(bool visible) override;
 
-    QMdiArea *area() const { return m_area; }
+    // The frame's area, where the other windows open; made when first asked for.
+    QMdiArea *area();
     store::RecordContext &context() { return m_ctx; }
     bool inTray() const { return m_inTray; }
     QString statusZone(int zone) const; // 2 to 4
@@ -98,6 +101,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr int ZoneCount = 3;
+
+    void buildStatusBar();
+    void showZone(int zone, const QString &text);
+    void openStartUpWindows();
     void buildMenus();
     void buildToolbar();
     void buildTrayMenu();
@@ -118,8 +126,9 @@ private:
     std::function<void()> m_idleWork;
     std::function<void()> m_everyTick;
     scheduler::ScriptRunner *m_scripts = nullptr;
-    QMdiArea *m_area;
-    QLabel *m_zones[3];
+    QMdiArea *m_area = nullptr;
+    QLabel *m_zones[ZoneCount] = {};
+    QString m_zoneTexts[ZoneCount]; // kept while the status bar is not built
     QToolBar *m_toolbar = nullptr;
     QLabel *m_scriptIndicator = nullptr;
     QSystemTrayIcon *m_tray;
@@ -143,6 +152,8 @@ private:
     bool m_restoring = false; // shown from the tray, until the window manager has mapped it
     bool m_ticking = false;
     bool m_opened = false;
+    bool m_furnished = false;
+    bool m_startUpWindowsDue = false;
     bool m_closed = false;
     bool m_dueChecked = false;
     int m_keystrokeFrame = 0;

@@ -114,8 +114,8 @@ void ShowMessage(const MessageServices &services, const scheduler::Reminder &mes
     auto *window = new MessageWindow(services, message, true);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QWidget *shown = window;
-    if (services.area)
-        shown = services.area->addSubWindow(window);
+    if (QMdiArea *area = services.area ? services.area() : nullptr)
+        shown = area->addSubWindow(window);
     toolkit::WindowPositions(services.store.folder())
         .restore(shown, QLatin1String(MessageWindow::Section), true);
     shown->show();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QMdiArea;
 class QTimer;
 
@@ -30,7 +32,9 @@ struct MessageServices {
     const store::Clock &clock;
     platform::SoundPlayer &sound;
     scheduler::Launcher &launcher;
-    QMdiArea *area = nullptr; // where the window opens; a window of its own when none
+    // Where the window opens; a window of its own when none. Asked only when a window opens:
+    // the frame makes its area then.
+    std::function<QMdiArea *()> area;
     // Told of the task a snooze adds, so that lists of tasks show it; nullptr when none.
     TaskNotices *notices = nullptr;
 };

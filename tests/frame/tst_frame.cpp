@@ -9,8 +9,10 @@
 #include "store/OpenTable.h"
 #include "store/Settings.h"
 #include "store/tables/Schedule.h"
+#include "toolkit/Icons.h"
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -191,7 +193,10 @@ void TestFrame::picturesAreSharpAtAnySize()
         QCOMPARE(a->icon().pixmap(16).size(), QSize(16, 16));
     }
     QCOMPARE(buttons, 4);
-    QCOMPARE(m_frame->windowIcon().pixmap(256).size(), QSize(256, 256));
+    // The program's own icon, at each size window managers ask for.
+    const QIcon programIcon = toolkit::programIcon();
+    for (int size : {16, 32, 48, 64, 128})
+        QCOMPARE(programIcon.pixmap(size).size(), QSize(size, size));
 }
 
 void TestFrame::aTipIsShownWholeInANarrowFrame()
@@ -295,12 +300,22 @@ void TestFrame::startsMinimisedIntoTheTray()
         QVERIFY(OpenTable(ctx, TableId::Configuration));
         PutConfig(ctx, "StartUpMinimized", "1");
     }
+    int schedulesOpened = 0;
+    m_frame->setHandler(Command::ViewSchedule, [&schedulesOpened] { ++schedulesOpened; });
     m_frame->start();
     QTRY_VERIFY(m_frame->inTray());
     QVERIFY(!m_frame->isVisible());
     QCOMPARE(m_frame->tray()->toolTip(), QString("Double-click here to restore"));
     m_frame->tick();
     QCOMPARE(m_frame->tray()->toolTip(), QString("Tallimer 97"));
+    // An idle tray holds no window: the frame's bars, its area and the start-up windows wait
+    // for it to be called back, and the status texts are kept for then.
+    QVERIFY(!m_frame->findChild<QMenuBar *>());
+    QVERIFY(!m_frame->findChild<QToolBar *>());
+    QVERIFY(!m_frame->findChild<QStatusBar *>());
+    QVERIFY(!m_frame->findChild<QMdiArea *>());
+    QCOMPARE(schedulesOpened, 0);
+    QCOMPARE(m_frame->statusZone(3), QString("Thursday, May 1, 1997"));
     const QImage resting = m_frame->tray()->icon().pixmap(32).toImage();
     m_frame->keystrokeRound();
     QCOMPARE(m_frame->tray()->toolTip(), QString("\"Send Keys\" in progress"));
@@ -312,6 +327,18 @@ void TestFrame::startsMinimisedIntoTheTray()
     QVERIFY(!m_frame->inTray());
     QVERIFY(m_frame->isVisible());
     QVERIFY(!m_frame->tray()->isVisible());
+    QCOMPARE(schedulesOpened, 1);
+    QVERIFY(m_frame->findChild<QToolBar *>());
+    const QList<QLabel *> zones = m_frame->statusBar()->findChildren<QLabel *>();
+    QVERIFY(std::any_of(zones.begin(), zones.end(), [](const QLabel *zone) {
+        return zone->text() == "Thursday, May 1, 1997";
+    }));
+    // Minimised, it goes back to the tray, and comes back once more with its windows as left.
+    m_frame->showMinimized();
+    QTRY_VERIFY(m_frame->inTray());
+    emit m_frame->tray()->activated(QSystemTrayIcon::Trigger);
+    QTRY_VERIFY(m_frame->isVisible() && !m_frame->isMinimized());
+    QCOMPARE(schedulesOpened, 1);
     m_frame.reset();
     host.terminate();
     host.waitForFinished();

@@ -110,7 +110,8 @@ private:
     frame::TaskNotices m_notices;
     frame::MessageServices services()
     {
-        return {m_data->store(), m_clock, m_sound, *m_launcher, &m_area, &m_notices};
+        return {m_data->store(), m_clock, m_sound, *m_launcher, [this] { return &m_area; },
+                &m_notices};
     }
     void show(const QString &title, const QString &text, const QString &alarm = {})
     {
