@@ -53,7 +53,9 @@ bool WriteWatch::takeWritten()
 {
     bool written = !m_asked || m_fd < 0;
     m_asked = true;
-    alignas(inotify_event) std::array<char, 4096> buffer{};
+    // Left unfilled: read fills what it returns, and clearing a page at every tick would cost
+    // the idle program more than the rest of its tick.
+    alignas(inotify_event) std::array<char, 4096> buffer;
     while (m_fd >= 0) {
         const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
         if (got < 0) {
