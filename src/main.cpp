@@ -203,17 +203,19 @@ int main(int argc, char **argv)
     frame.setHandler(frame::Command::ClipboardSaver,
                      [&] { organiser::showClipboardSaver(store, &frame.notices(), frame.area()); });
     frame.setHandler(frame::Command::ViewLog, [&] { exchange::ViewLog(store, frame.area()); });
-    for (const auto &[imports, exports, decl] : std::initializer_list<
-             std::tuple<frame::Command, frame::Command, const exchange::ExchangeDecl *>>{
+    // The exchanges' declarations are made when first used.
+    using ExchangeOf = const exchange::ExchangeDecl &(*)();
+    for (const auto &[imports, exports, decl] :
+         std::initializer_list<std::tuple<frame::Command, frame::Command, ExchangeOf>>{
              {frame::Command::ImportSchedule, frame::Command::ExportSchedule,
-              &exchange::ScheduleExchange()},
+              &exchange::ScheduleExchange},
              {frame::Command::ImportContacts, frame::Command::ExportContacts,
-              &exchange::ContactExchange()},
-             {frame::Command::ImportTodo, frame::Command::ExportTodo, &exchange::TodoExchange()}}) {
+              &exchange::ContactExchange},
+             {frame::Command::ImportTodo, frame::Command::ExportTodo, &exchange::TodoExchange}}) {
         frame.setHandler(imports,
-                         [&store, &frame, d = decl] { exchange::ImportTable(*d, store, &frame); });
+                         [&store, &frame, d = decl] { exchange::ImportTable(d(), store, &frame); });
         frame.setHandler(exports,
-                         [&store, &frame, d = decl] { exchange::ExportTable(*d, store, &frame); });
+                         [&store, &frame, d = decl] { exchange::ExportTable(d(), store, &frame); });
     }
     frame.setHandler(frame::Command::ExportCalendar,
                      [&store, &frame] { exchange::ExportCalendar(store, &frame); });

@@ -2,7 +2,8 @@
 # The real tl97 in the tray under a virtual display with a window manager and a tray host, on
 # data folders of 10,000 and 1,000,000 tasks that all lie ahead: the time from launch to its
 # "Started" log entry, then idle CPU time and resident memory, three rounds, each beside a bare
-# Qt tray program with the same 1.25 s timer started with it on the same display.
+# Qt tray program with the same 1.25 s timer started with it on the same display and the same
+# processor (so both idle under the same caches and clock speed), and the rounds' median.
 # Usage: measure.sh BUILD_DIR [TASKS...]   (IDLE_SECONDS: the idle span, 60 by default)
 set -euo pipefail
 build=$1
@@ -35,6 +36,9 @@ settle() {
         [ $(($(cpu_ms "$1") - before)) -lt 10 ] && return
     done
 }
+# The last processor: both programs share it.
+cpu=$(($(nproc) - 1))
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 declare -A started
@@ -44,14 +48,16 @@ for size in "${sizes[@]}"; do
     "$build/bench/program/bench_program_fill" "$data" "$size" 2>/dev/null
     printf '[Settings]\nLogEvents=1\nStartUpMinimized=1\n' > "$data/TL97.INI"
     echo "== $size tasks"
+    cpu_ratios=()
+    memory_ratios=()
     for round in 1 2 3; do
         rm -f "$data/TL97Evnt.LOG"
         start=$(date +%s%N)
-        "$build/tl97" --data-dir "$data" >/dev/null 2>&1 &
+        taskset -c "$cpu" "$build/tl97" --data-dir "$data" >/dev/null 2>&1 &
         pid=$!
         until grep -q Started "$data/TL97Evnt.LOG" 2>/dev/null; do sleep 0.005; done
         took=$((($(date +%s%N) - start) / 1000000))
-        "$build/bench/program/bench_bare_tray" >/dev/null 2>&1 &
+        taskset -c "$cpu" "$build/bench/program/bench_bare_tray" >/dev/null 2>&1 &
         bare=$!
         settle "$pid"
         settle "$bare"
@@ -66,10 +72,14 @@ for size in "${sizes[@]}"; do
             "(ratio $(ratio "$used" "$bare_used"), goal 1.5);" \
             "memory $(rss_mb "$pid") MB, bare $(rss_mb "$bare") MB" \
             "(ratio $(ratio "$(rss_mb "$pid")" "$(rss_mb "$bare")"), goal 1.3)"
+        cpu_ratios+=("$(ratio "$used" "$bare_used")")
+        memory_ratios+=("$(ratio "$(rss_mb "$pid")" "$(rss_mb "$bare")")")
         started[$size]=$((${started[$size]:-0} + took))
         kill -TERM "$pid" "$bare"
         wait "$pid" "$bare" 2>/dev/null || true
     done
+    echo "  median: idle CPU ratio $(median "${cpu_ratios[@]}") (goal 1.5)," \
+        "memory ratio $(median "${memory_ratios[@]}") (goal 1.3)"
 done
 if [ -n "${started[10000]:-}" ] && [ -n "${started[1000000]:-}" ]; then
     echo "start-up at 1,000,000 tasks against 10,000:" \

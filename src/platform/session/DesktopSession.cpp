@@ -56,22 +56,80 @@ const DesktopSession &desktopSession()
     return session;
 }
 
+namespace {
+
+// Reaches the X server when first asked: an idle program keeps no connection for the scripts
+// it is not running. (The compositor's list is joined at once instead: the order windows were
+// activated in is only seen as it happens.)
+class X11WindowsOnFirstUse final : public WindowSystem {
+public:
+    bool isAvailable() const override { return windows().isAvailable(); }
+    std::vector<TopLevelWindow> topLevelWindows() override { return windows().topLevelWindows(); }
+    WindowId foregroundWindow() override { return windows().foregroundWindow(); }
+    bool activate(WindowId window) override { return windows().activate(window); }
+    bool close(WindowId window) override { return windows().close(window); }
+    qint64 processOf(WindowId window) override { return windows().processOf(window); }
+    bool show(WindowId window, ShowMode mode) override { return windows().show(window, mode); }
+    bool isShown(WindowId window) override { return windows().isShown(window); }
+
+private:
+    WindowSystem &windows() const
+    {
+        if (!m_windows)
+            m_windows = createX11WindowSystem();
+        return *m_windows;
+    }
+
+    mutable std::unique_ptr<WindowSystem> m_windows;
+};
+
+} // namespace
+
 std::unique_ptr<WindowSystem> createWindowSystem()
 {
     if (desktopSession().compositorListsWindows) {
         if (auto connection = wayland::Connection::open())
             return wayland::createToplevelWindows(std::move(connection));
     }
-    return createX11WindowSystem();
+    return std::make_unique<X11WindowsOnFirstUse>();
 }
 
-std::unique_ptr<KeyInjector> createKeyInjector()
+namespace {
+
+std::unique_ptr<KeyInjector> createSessionKeyInjector()
 {
     if (desktopSession().compositorTakesKeys) {
         if (auto connection = wayland::Connection::open())
             return wayland::createVirtualKeyboard(std::move(connection));
     }
     return createX11KeyInjector();
+}
+
+// Reaches the keyboard when first asked: most runs send no keystroke, and an idle program
+// keeps no connection or keyboard map for them.
+class KeyInjectorOnFirstUse final : public KeyInjector {
+public:
+    bool isAvailable() const override { return injector().isAvailable(); }
+    void pressKey(int code) override { injector().pressKey(code); }
+    QString pressText(const QString &text) override { return injector().pressText(text); }
+    bool keyboardHeldElsewhere() override { return injector().keyboardHeldElsewhere(); }
+
+private:
+    KeyInjector &injector() const
+    {
+        if (!m_injector)
+            m_injector = createSessionKeyInjector();
+        return *m_injector;
+    }
+
+    mutable std::unique_ptr<KeyInjector> m_injector;
+};
+
+} // namespace
+
+std::unique_ptr<KeyInjector> createKeyInjector()
+{
+    return std::make_unique<KeyInjectorOnFirstUse>();
 }
 
 } // namespace platform
