@@ -534,10 +534,10 @@ QString Frame::minimisedCaption(const scheduler::Task &task) const
 
 void Frame::dueCheck()
 {
-    const bool dispatched = m_dispatcher->tick(&m_nextTask);
+    const auto outcome = m_dispatcher->tick(&m_nextTask);
     // Also between reads: the caption changes as the frame goes to the tray and back.
-    showNextTask(m_nextTask);
-    if (dispatched)
+    showNextTask(m_nextTask, outcome.read);
+    if (outcome.dispatched)
         m_notices.tell();
     else if (m_idleWork)
         m_idleWork();
@@ -545,16 +545,18 @@ void Frame::dueCheck()
         m_notices.tell();
 }
 
-void Frame::showNextTask(const std::optional<scheduler::Task> &next)
+void Frame::showNextTask(const std::optional<scheduler::Task> &next, bool read)
 {
     m_dueChecked = true;
     // While a script is queued its zone shows how the script goes.
     const bool nextShown = !scriptQueued();
-    // Asked at every tick: the texts are made again only from something new.
+    // Asked at every tick: the texts are made again only from something new. The task can only
+    // be another after a read.
     const bool minimised = m_inTray || isMinimized();
     const bool noTray = store::settings().noTray;
-    if (m_nextShown && m_nextShown->task == next && m_nextShown->minimised == minimised &&
-        m_nextShown->zoneFree == nextShown && m_nextShown->noTray == noTray)
+    if (m_nextShown && (!read || m_nextShown->task == next) &&
+        m_nextShown->minimised == minimised && m_nextShown->zoneFree == nextShown &&
+        m_nextShown->noTray == noTray)
         return;
     m_nextShown = NextShown{next, minimised, nextShown, noTray};
     if (!next) {

@@ -114,7 +114,8 @@ private:
     void stopScript();
     void animateTray(bool scriptQueued);
     void dueCheck();
-    void showNextTask(const std::optional<scheduler::Task> &next);
+    // `read`: the due check has just read the task table, so the next task may be another.
+    void showNextTask(const std::optional<scheduler::Task> &next, bool read);
     void moveToTray();
     void runWaitingTasks();
     QString minimisedCaption(const scheduler::Task &task) const;

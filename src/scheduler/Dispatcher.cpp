@@ -127,21 +127,21 @@ std::optional<Task> Dispatcher::dueCheck(bool *dispatched)
     return next;
 }
 
-bool Dispatcher::tick(std::optional<Task> *next)
+Dispatcher::TickOutcome Dispatcher::tick(std::optional<Task> *next)
 {
     if (!m_gate) {
         if (store::Connection *tasks = m_s.ctx.connection(TableId::Schedule))
             m_gate = std::make_unique<TickGate>(*tasks);
     }
     if (m_gate && !m_gate->mustRead(m_s.clock))
-        return false;
+        return {};
     const QDateTime now = m_s.clock.now();
-    bool dispatched = false;
-    *next = dueCheck(&dispatched);
+    TickOutcome outcome{true, false};
+    *next = dueCheck(&outcome.dispatched);
     advanceWarningCheck();
     if (m_gate)
         m_gate->readDone(m_s.clock, now, nextWorkAt());
-    return dispatched;
+    return outcome;
 }
 
 std::optional<QDateTime> Dispatcher::nextWorkAt() const

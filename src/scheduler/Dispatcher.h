@@ -59,10 +59,14 @@ public:
     bool DispatchTask(const Task &task);
     // Gives at most one due advance warning.
     void advanceWarningCheck();
+    struct TickOutcome {
+        bool read = false;       // the checks ran: `next` is what the table holds now
+        bool dispatched = false; // a task was performed
+    };
     // A tick of the frame's timer: the due check and the warning check, run only when the table
     // or the clock may have brought work since the last time (TickGate); `next` is what the
-    // last due check found. True when a task was performed.
-    bool tick(std::optional<Task> *next);
+    // last due check found.
+    TickOutcome tick(std::optional<Task> *next);
     // The earliest moment at which the last due check and warning check could find work
     // without the table changing: the first task's moment, the first warning's, or at once
     // after one was performed or a read failed; nullopt when only a change can bring any.

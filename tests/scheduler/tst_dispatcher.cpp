@@ -267,22 +267,26 @@ void TestDispatcher::anotherProgramsChangeAndADueMomentArePerformedAtTheirTick()
     addTask({{SCH::ID, 1}, {SCH::ScheduleType, "Once"}, {SCH::Time, at(9, 0, 2)}});
     addTask({{SCH::ID, 2}, {SCH::ScheduleType, "Once"}, {SCH::Date, day(Today) + 30}});
     std::optional<scheduler::Task> next;
+    using Outcome = scheduler::Dispatcher::TickOutcome;
     const auto tickAfter = [&](int ms) {
         m_rig->clock.set(m_rig->clock.now().addMSecs(ms));
         return m_rig->dispatcher.tick(&next);
     };
-    QVERIFY(!tickAfter(0));
+    const auto unchanged = [](Outcome o) { return !o.read && !o.dispatched; };
+    const auto performed = [](Outcome o) { return o.read && o.dispatched; };
+    const Outcome first = tickAfter(0);
+    QVERIFY(first.read && !first.dispatched);
     QCOMPARE(next->id, 1);
-    QVERIFY(!tickAfter(1250));
-    QVERIFY2(tickAfter(1250), "performed at the tick its moment came");
+    QVERIFY2(unchanged(tickAfter(1250)), "nothing changed and nothing due: no read");
+    QVERIFY2(performed(tickAfter(1250)), "performed at the tick its moment came");
     QCOMPARE(m_rig->queue.queued, QList<qint64>{1});
-    QVERIFY(!tickAfter(1250));
+    QVERIFY(!tickAfter(1250).dispatched);
     QCOMPARE(next->id, 2);
-    QVERIFY(!tickAfter(1250));
+    QVERIFY(unchanged(tickAfter(1250)));
     QVERIFY(sqliteTool(
         m_rig->data.databasePath(),
         QString("UPDATE S SET Date = %1, Time = %2 WHERE ID = 2").arg(day(Today)).arg(at(9, 0))));
-    QVERIFY2(tickAfter(1250), "another program's change performed at the next tick");
+    QVERIFY2(performed(tickAfter(1250)), "another program's change performed at the next tick");
     QCOMPARE(m_rig->queue.queued, (QList<qint64>{1, 2}));
 }
 
