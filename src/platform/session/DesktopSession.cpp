@@ -58,43 +58,40 @@ const DesktopSession &desktopSession()
 
 namespace {
 
+// A backend made when first asked for, by the factory given.
+template <typename Backend> class MadeOnFirstUse {
+public:
+    explicit MadeOnFirstUse(std::unique_ptr<Backend> (*make)()) : m_make(make) {}
+
+    Backend *operator->() const
+    {
+        if (!m_made)
+            m_made = m_make();
+        return m_made.get();
+    }
+
+private:
+    std::unique_ptr<Backend> (*m_make)();
+    mutable std::unique_ptr<Backend> m_made;
+};
+
 // Reaches the X server when first asked: an idle program keeps no connection for the scripts
 // it is not running. (The compositor's list is joined at once instead: the order windows were
 // activated in is only seen as it happens.)
 class X11WindowsOnFirstUse final : public WindowSystem {
 public:
-    bool isAvailable() const override { return windows().isAvailable(); }
-    std::vector<TopLevelWindow> topLevelWindows() override { return windows().topLevelWindows(); }
-    WindowId foregroundWindow() override { return windows().foregroundWindow(); }
-    bool activate(WindowId window) override { return windows().activate(window); }
-    bool close(WindowId window) override { return windows().close(window); }
-    qint64 processOf(WindowId window) override { return windows().processOf(window); }
-    bool show(WindowId window, ShowMode mode) override { return windows().show(window, mode); }
-    bool isShown(WindowId window) override { return windows().isShown(window); }
+    bool isAvailable() const override { return m_windows->isAvailable(); }
+    std::vector<TopLevelWindow> topLevelWindows() override { return m_windows->topLevelWindows(); }
+    WindowId foregroundWindow() override { return m_windows->foregroundWindow(); }
+    bool activate(WindowId window) override { return m_windows->activate(window); }
+    bool close(WindowId window) override { return m_windows->close(window); }
+    qint64 processOf(WindowId window) override { return m_windows->processOf(window); }
+    bool show(WindowId window, ShowMode mode) override { return m_windows->show(window, mode); }
+    bool isShown(WindowId window) override { return m_windows->isShown(window); }
 
 private:
-    WindowSystem &windows() const
-    {
-        if (!m_windows)
-            m_windows = createX11WindowSystem();
-        return *m_windows;
-    }
-
-    mutable std::unique_ptr<WindowSystem> m_windows;
+    MadeOnFirstUse<WindowSystem> m_windows{[] { return createX11WindowSystem(); }};
 };
-
-} // namespace
-
-std::unique_ptr<WindowSystem> createWindowSystem()
-{
-    if (desktopSession().compositorListsWindows) {
-        if (auto connection = wayland::Connection::open())
-            return wayland::createToplevelWindows(std::move(connection));
-    }
-    return std::make_unique<X11WindowsOnFirstUse>();
-}
-
-namespace {
 
 std::unique_ptr<KeyInjector> createSessionKeyInjector()
 {
@@ -109,23 +106,25 @@ std::unique_ptr<KeyInjector> createSessionKeyInjector()
 // keeps no connection or keyboard map for them.
 class KeyInjectorOnFirstUse final : public KeyInjector {
 public:
-    bool isAvailable() const override { return injector().isAvailable(); }
-    void pressKey(int code) override { injector().pressKey(code); }
-    QString pressText(const QString &text) override { return injector().pressText(text); }
-    bool keyboardHeldElsewhere() override { return injector().keyboardHeldElsewhere(); }
+    bool isAvailable() const override { return m_injector->isAvailable(); }
+    void pressKey(int code) override { m_injector->pressKey(code); }
+    QString pressText(const QString &text) override { return m_injector->pressText(text); }
+    bool keyboardHeldElsewhere() override { return m_injector->keyboardHeldElsewhere(); }
 
 private:
-    KeyInjector &injector() const
-    {
-        if (!m_injector)
-            m_injector = createSessionKeyInjector();
-        return *m_injector;
-    }
-
-    mutable std::unique_ptr<KeyInjector> m_injector;
+    MadeOnFirstUse<KeyInjector> m_injector{&createSessionKeyInjector};
 };
 
 } // namespace
+
+std::unique_ptr<WindowSystem> createWindowSystem()
+{
+    if (desktopSession().compositorListsWindows) {
+        if (auto connection = wayland::Connection::open())
+            return wayland::createToplevelWindows(std::move(connection));
+    }
+    return std::make_unique<X11WindowsOnFirstUse>();
+}
 
 std::unique_ptr<KeyInjector> createKeyInjector()
 {
