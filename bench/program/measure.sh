@@ -3,7 +3,8 @@
 # data folders of 10,000 and 1,000,000 tasks that all lie ahead: the time from launch to its
 # "Started" log entry, then idle CPU time and resident memory, three rounds, each beside a bare
 # Qt tray program with the same 1.25 s timer started with it on the same display and the same
-# processor (so both idle under the same caches and clock speed), and the rounds' median.
+# processor (so both idle under the same caches and clock speed), and the rounds' median; then
+# the instructions both execute in the same idle span, which a busy machine does not change.
 # Usage: measure.sh BUILD_DIR [TASKS...]   (IDLE_SECONDS: the idle span, 60 by default)
 set -euo pipefail
 build=$1
@@ -81,6 +82,32 @@ for size in "${sizes[@]}"; do
     echo "  median: idle CPU ratio $(median "${cpu_ratios[@]}") (goal 1.5)," \
         "memory ratio $(median "${memory_ratios[@]}") (goal 1.3)"
 done
+
+# Instructions are counted the same on a busy machine as on an idle one, where the CPU time of
+# an idle minute varies by twice between rounds: both programs idle under callgrind, counted
+# over the same span once they have settled, on the first size's data.
+instructions() {
+    local out="$work/callgrind.$1"
+    shift
+    taskset -c "$cpu" valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
+        "$@" >/dev/null 2>&1 &
+    local counted=$!
+    settle "$counted"
+    callgrind_control -i on "$counted" >/dev/null 2>&1
+    sleep "$seconds"
+    callgrind_control -d "$counted" >/dev/null 2>&1
+    kill -TERM "$counted"
+    wait "$counted" 2>/dev/null || true
+    callgrind_annotate "$out".1 | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
+}
+if command -v valgrind >/dev/null; then
+    data="$work/data-${sizes[0]}"
+    rm -f "$data/TL97Evnt.LOG"
+    ours=$(instructions tl97 "$build/tl97" --data-dir "$data")
+    floor=$(instructions bare "$build/bench/program/bench_bare_tray")
+    echo "idle instructions in $seconds s with ${sizes[0]} tasks: $ours, bare tray $floor" \
+        "(ratio $(ratio "$ours" "$floor"))"
+fi
 if [ -n "${started[10000]:-}" ] && [ -n "${started[1000000]:-}" ]; then
     echo "start-up at 1,000,000 tasks against 10,000:" \
         "$(ratio "${started[1000000]}" "${started[10000]}") (goal within 1.5)"
