@@ -340,10 +340,11 @@ void Frame::run(Command command)
     case Command::ArrangeIcons: {
         // Minimised windows in a row along the bottom.
         int x = 0;
-        for (QMdiSubWindow *w : area()->subWindowList()) {
+        QMdiArea *windows = area();
+        for (QMdiSubWindow *w : windows->subWindowList()) {
             if (!w->isMinimized())
                 continue;
-            w->move(x, m_area->viewport()->height() - w->height());
+            w->move(x, windows->viewport()->height() - w->height());
             x += w->width();
         }
         return;
